@@ -1,0 +1,75 @@
+#pragma once
+// Components and their lifecycle. Behaviours can be enabled and disabled; scripts get
+// the per-frame callbacks. The engine calls these at the moments an engine calls them:
+// Awake once when the object first becomes active, OnEnable/OnDisable on every change
+// of "enabled and active in hierarchy", Start before the first Update, OnDestroy last.
+
+#include <memory>
+#include <string>
+
+#include "engine/Object.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+    GameObject& GetGameObject() const { return *gameObject_; }
+    Transform& GetTransform() const;
+    const std::string& Name() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // A new component of the same type carrying this one's settings, for cloning an
+    // object; null for components that are not cloned (the clone then lacks them).
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+
+protected:
+    Component() = default;
+    virtual void Awake() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    GameObject* gameObject_ = nullptr;
+    bool awoken_ = false;
+};
+
+class Behaviour : public Component {
+public:
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+protected:
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    bool enabled_ = true;
+    bool enableCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+};
+
+// Game logic attaches to objects through scripts.
+class Script : public Behaviour {
+protected:
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+
+private:
+    friend class Runtime;
+    friend class GameObject;
+    bool started_ = false;
+    bool registered_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,67 @@
+#pragma once
+// The build list and scene loading. Loads and unloads complete in the frame's scene
+// phase, and their notifications come in a later frame than the request.
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class Scene;
+
+enum class LoadSceneMode { Single, Additive };
+
+struct BuildListEntry {
+    std::string path;  // relative to content/
+    std::string name;  // file name without extension
+};
+
+// Raised for a scene name or index that is not in the build list.
+class SceneError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class SceneManager {
+public:
+    // Fills a new scene; throwing fails the load (logged), the scene is then dropped.
+    using Builder = std::function<void(Scene&)>;
+    using LoadedHandler = std::function<void(Scene&, LoadSceneMode)>;
+    using UnloadedHandler = std::function<void(Scene&)>;
+
+    // Builders are chosen by exact path first, then by the path's extension (".json").
+    static void RegisterBuilder(std::string pathOrExtension, Builder builder);
+    static void SetBuildList(std::vector<BuildListEntry> entries);
+    // Reads a JSON array of scene paths relative to content/; throws naming the file and entry.
+    static void LoadBuildList(std::string_view relativeFile);
+    static const std::vector<BuildListEntry>& BuildList();
+    static int SceneCountInBuildSettings();
+    static std::string GetScenePathByBuildIndex(int index);  // empty when out of range
+    static int BuildIndexOfName(std::string_view name);      // -1 when unknown
+
+    // Throws SceneError for a name or index not in the build list.
+    static void LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Additive);
+    static void LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    static void UnloadSceneAsync(Scene& scene);
+
+    static int SceneCount();
+    static Scene& GetSceneAt(int position);  // throws SceneError when out of range
+    static Scene* GetSceneByName(std::string_view name);
+    static Scene* GetActiveScene();
+    static bool SetActiveScene(Scene& scene);
+    // Every scene that is loaded now, in position order.
+    static std::vector<Scene*> LoadedScenes();
+    // A scene that exists only in memory (tests, tools); loaded at once, no notification.
+    static Scene& CreateScene(std::string name);
+
+    static uint64_t AddSceneLoaded(LoadedHandler handler);
+    static void RemoveSceneLoaded(uint64_t token);
+    static uint64_t AddSceneUnloaded(UnloadedHandler handler);
+    static void RemoveSceneUnloaded(uint64_t token);
+};
+
+}  // namespace Engine

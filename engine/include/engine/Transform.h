@@ -1,0 +1,81 @@
+#pragma once
+// Position, rotation and scale of an object relative to its parent, and the hierarchy.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace Engine {
+
+class Transform final : public Component {
+public:
+    Transform* Parent() const { return parent_; }
+    // Keeps the world pose when `worldPositionStays`, as engines do by default.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    size_t ChildCount() const { return children_.size(); }
+    Transform* GetChild(size_t index) const { return children_.at(index); }
+    const std::vector<Transform*>& Children() const { return children_; }
+    // Position among the siblings (the scene's roots for a root object).
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    bool IsChildOf(const Transform& ancestor) const;
+    // Child by slash-separated path of names, e.g. "Panel/Button"; null when missing.
+    Transform* Find(std::string_view path) const;
+
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p);
+    Quaternion LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion q);
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s);
+    Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+
+    Vec3 Position() const;
+    void SetPosition(Vec3 p);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion q);
+    Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    // Scale as seen in the world, ignoring skew.
+    Vec3 LossyScale() const;
+
+    Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+    Vec3 Right() const { return Rotation() * Vec3::Right(); }
+    Vec3 Up() const { return Rotation() * Vec3::Up(); }
+
+    Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().MultiplyPoint(local); }
+    Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().MultiplyPoint(world); }
+    Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+    const Matrix4x4& LocalToWorld() const;
+    Matrix4x4 WorldToLocal() const { return LocalToWorld().InverseAffine(); }
+
+    // Rotates about the local axes by Euler degrees (z, x, y order), as a per-frame spin.
+    void Rotate(Vec3 eulerDegrees);
+    void LookAt(Vec3 worldPoint);
+
+    // Grows whenever this transform's world pose changes (its own or an ancestor's move),
+    // so that colliders and renderers can sync lazily without callbacks.
+    uint64_t WorldVersion() const { return worldVersion_; }
+
+    Transform() = default;
+    ~Transform() override;
+
+private:
+    friend class GameObject;
+    void Changed();
+    void DetachFromParent();
+
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_;
+    Quaternion localRotation_;
+    Vec3 localScale_{1, 1, 1};
+    mutable Matrix4x4 localToWorld_;
+    mutable bool dirty_ = true;
+    uint64_t worldVersion_ = 1;
+};
+
+}  // namespace Engine

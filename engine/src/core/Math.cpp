@@ -1,0 +1,182 @@
+#include "engine/Math.h"
+
+#include <algorithm>
+#include <cfloat>
+
+namespace Engine {
+
+Vec2 Vec2::Normalized() const {
+    float len = Length();
+    return len > 1e-5f ? *this / len : Vec2{};
+}
+
+Vec3 Vec3::Normalized() const {
+    float len = Length();
+    return len > 1e-5f ? *this / len : Vec3{};
+}
+
+Quaternion Quaternion::AngleAxis(float degrees, Vec3 axis) {
+    Vec3 n = axis.Normalized();
+    float half = degrees * kDeg2Rad * 0.5f;
+    float s = std::sin(half);
+    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+Quaternion Quaternion::Euler(Vec3 d) {
+    Quaternion qx = AngleAxis(d.x, {1, 0, 0});
+    Quaternion qy = AngleAxis(d.y, {0, 1, 0});
+    Quaternion qz = AngleAxis(d.z, {0, 0, 1});
+    // z first, then x, then y: the rightmost factor applies first.
+    return qy * qx * qz;
+}
+
+Quaternion Quaternion::operator*(const Quaternion& o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+Vec3 Quaternion::operator*(Vec3 v) const {
+    Vec3 u{x, y, z};
+    Vec3 t = Vec3::Cross(u, v) * 2.0f;
+    return v + t * w + Vec3::Cross(u, t);
+}
+
+Quaternion Quaternion::Normalized() const {
+    float len = std::sqrt(x * x + y * y + z * z + w * w);
+    if (len < 1e-8f) return Identity();
+    return {x / len, y / len, z / len, w / len};
+}
+
+static float Wrap360(float deg) {
+    float r = std::fmod(deg, 360.0f);
+    if (r < 0) r += 360.0f;
+    if (r >= 360.0f) r -= 360.0f;
+    // Values a hair below 0 round up to 360 in float; keep the range half-open.
+    if (r > 359.9995f) r = 0;
+    return r;
+}
+
+Vec3 Quaternion::EulerAngles() const {
+    Quaternion q = Normalized();
+    Vec3 f = q * Vec3{0, 0, 1};
+    Vec3 r = q * Vec3{1, 0, 0};
+    Vec3 u = q * Vec3{0, 1, 0};
+    float sx = std::clamp(-f.y, -1.0f, 1.0f);
+    float ex = std::asin(sx);
+    float ey, ez;
+    if (std::fabs(sx) < 0.9999f) {
+        ey = std::atan2(f.x, f.z);
+        ez = std::atan2(r.y, u.y);
+    } else {
+        // Looking straight up or down: fold z into y.
+        ez = 0;
+        ey = std::atan2(-r.z, r.x);
+    }
+    return {Wrap360(ex * kRad2Deg), Wrap360(ey * kRad2Deg), Wrap360(ez * kRad2Deg)};
+}
+
+float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
+    float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+    d = std::min(d, 1.0f);
+    return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * kRad2Deg;
+}
+
+Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& bIn, float t) {
+    t = Mathf::Clamp01(t);
+    Quaternion b = bIn;
+    float cosom = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    if (cosom < 0) {
+        cosom = -cosom;
+        b = {-b.x, -b.y, -b.z, -b.w};
+    }
+    float s0, s1;
+    if (cosom > 0.9995f) {
+        s0 = 1 - t;
+        s1 = t;
+    } else {
+        float om = std::acos(cosom);
+        float so = std::sin(om);
+        s0 = std::sin((1 - t) * om) / so;
+        s1 = std::sin(t * om) / so;
+    }
+    return Quaternion{s0 * a.x + s1 * b.x, s0 * a.y + s1 * b.y, s0 * a.z + s1 * b.z,
+                      s0 * a.w + s1 * b.w}
+        .Normalized();
+}
+
+namespace Mathf {
+bool Approximately(float a, float b) {
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), FLT_EPSILON * 8);
+}
+float Repeat(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float DeltaAngle(float current, float target) {
+    float d = Repeat(target - current, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    return d;
+}
+float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+}  // namespace Mathf
+
+}  // namespace Engine
+
+namespace Engine {
+
+Matrix4x4 Matrix4x4::TRS(Vec3 t, const Quaternion& r, Vec3 s) {
+    Matrix4x4 out;
+    Vec3 cx = r * Vec3{s.x, 0, 0};
+    Vec3 cy = r * Vec3{0, s.y, 0};
+    Vec3 cz = r * Vec3{0, 0, s.z};
+    out.m[0][0] = cx.x; out.m[0][1] = cx.y; out.m[0][2] = cx.z; out.m[0][3] = 0;
+    out.m[1][0] = cy.x; out.m[1][1] = cy.y; out.m[1][2] = cy.z; out.m[1][3] = 0;
+    out.m[2][0] = cz.x; out.m[2][1] = cz.y; out.m[2][2] = cz.z; out.m[2][3] = 0;
+    out.m[3][0] = t.x;  out.m[3][1] = t.y;  out.m[3][2] = t.z;  out.m[3][3] = 1;
+    return out;
+}
+
+Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
+    Matrix4x4 r;
+    for (int c = 0; c < 4; ++c)
+        for (int row = 0; row < 4; ++row) {
+            float v = 0;
+            for (int k = 0; k < 4; ++k) v += m[k][row] * o.m[c][k];
+            r.m[c][row] = v;
+        }
+    return r;
+}
+
+Vec3 Matrix4x4::MultiplyPoint(Vec3 p) const {
+    return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
+            m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
+            m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2]};
+}
+
+Vec3 Matrix4x4::MultiplyVector(Vec3 v) const {
+    return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z, m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
+            m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
+}
+
+Matrix4x4 Matrix4x4::InverseAffine() const {
+    // Invert the 3x3 part by cofactors, then the translation.
+    float a = m[0][0], b = m[1][0], c = m[2][0];
+    float d = m[0][1], e = m[1][1], f = m[2][1];
+    float g = m[0][2], h = m[1][2], i = m[2][2];
+    float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+    float det = a * A + b * B + c * C;
+    Matrix4x4 r;
+    if (std::fabs(det) < 1e-12f) return r;
+    float inv = 1.0f / det;
+    float n00 = A * inv, n01 = -(b * i - c * h) * inv, n02 = (b * f - c * e) * inv;
+    float n10 = B * inv, n11 = (a * i - c * g) * inv, n12 = -(a * f - c * d) * inv;
+    float n20 = C * inv, n21 = -(a * h - b * g) * inv, n22 = (a * e - b * d) * inv;
+    // n_rc: row r, column c of the inverse.
+    r.m[0][0] = n00; r.m[1][0] = n01; r.m[2][0] = n02;
+    r.m[0][1] = n10; r.m[1][1] = n11; r.m[2][1] = n12;
+    r.m[0][2] = n20; r.m[1][2] = n21; r.m[2][2] = n22;
+    Vec3 t{m[3][0], m[3][1], m[3][2]};
+    r.m[3][0] = -(n00 * t.x + n01 * t.y + n02 * t.z);
+    r.m[3][1] = -(n10 * t.x + n11 * t.y + n12 * t.z);
+    r.m[3][2] = -(n20 * t.x + n21 * t.y + n22 * t.z);
+    return r;
+}
+
+}  // namespace Engine
