@@ -68,6 +68,8 @@ protected:
 private:
     friend class Runtime;
     friend class GameObject;
+    friend struct ScriptPasses;
+    friend void RegisterScript(Script&);
     bool started_ = false;
     bool registered_ = false;
 };

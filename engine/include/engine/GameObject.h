@@ -84,6 +84,8 @@ private:
     friend class Transform;
     friend class Behaviour;
     friend class Runtime;
+    friend void DeliverPendingActivation(GameObject&);
+    friend void DestroyPending();
     GameObject(std::string name, Scene& scene);
     void Attach(std::unique_ptr<Component> component);
     void RemoveComponentNow(Component* component);

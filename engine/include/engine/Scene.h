@@ -20,6 +20,8 @@ public:
     // Root objects in sibling order.
     const std::vector<GameObject*>& RootObjects() const { return roots_; }
     size_t ObjectCount() const { return objects_.size(); }
+    // True while a builder fills the scene (activation waits until it is complete).
+    bool IsBuilding() const { return building_; }
 
     Scene(std::string name, std::string path, int buildIndex);
     ~Scene() override;
@@ -29,8 +31,11 @@ private:
     friend class Transform;
     friend class SceneManager;
     friend class Runtime;
+    friend struct SceneInternals;
     void Adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> Release(GameObject* object);
+    // Moves `object` and its descendants into `target` (reparenting across scenes).
+    void MoveHierarchy(GameObject& object, Scene& target);
     void DestroyAllObjects();
 
     std::string name_;

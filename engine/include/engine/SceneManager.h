@@ -36,8 +36,6 @@ public:
     // Builders are chosen by exact path first, then by the path's extension (".json").
     static void RegisterBuilder(std::string pathOrExtension, Builder builder);
     static void SetBuildList(std::vector<BuildListEntry> entries);
-    // Reads a JSON array of scene paths relative to content/; throws naming the file and entry.
-    static void LoadBuildList(std::string_view relativeFile);
     static const std::vector<BuildListEntry>& BuildList();
     static int SceneCountInBuildSettings();
     static std::string GetScenePathByBuildIndex(int index);  // empty when out of range
@@ -47,6 +45,8 @@ public:
     static void LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Additive);
     static void LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static void UnloadSceneAsync(Scene& scene);
+    // At once, before the next frame (the first scene of a run).
+    static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
 
     static int SceneCount();
     static Scene& GetSceneAt(int position);  // throws SceneError when out of range

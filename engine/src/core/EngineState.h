@@ -1,0 +1,84 @@
+#pragma once
+// Process-wide engine state shared by the core's .cpp files.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+
+namespace Engine {
+
+class Scene;
+class GameObject;
+
+struct TimeState {
+    double time = 0, unscaledTime = 0, fixedTime = 0, fixedAccumulator = 0;
+    float deltaTime = 0, unscaledDeltaTime = 0;
+    float timeScale = 1;
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    int frameCount = 0;
+    ClockMode clock = ClockMode::Virtual;
+    int virtualFps = 60;
+    double virtualElapsed = 0;  // seconds of virtual clock since Reset
+    std::chrono::steady_clock::time_point lastReal{};
+    bool realStarted = false;
+};
+
+struct AppSettings {
+    int targetFrameRate = -1;
+    int vSyncCount = 1;
+    bool runInBackground = false;
+    bool quit = false;
+};
+
+struct PendingSceneOp {
+    enum Kind { Load, Unload } kind;
+    int buildIndex = -1;
+    LoadSceneMode mode = LoadSceneMode::Additive;
+    ObjectId scene;  // for unloads
+    int requestFrame = 0;
+};
+
+struct SceneState {
+    std::vector<BuildListEntry> buildList;
+    std::vector<std::pair<std::string, SceneManager::Builder>> builders;
+    std::vector<std::unique_ptr<Scene>> loaded;
+    Scene* active = nullptr;
+    std::vector<PendingSceneOp> pending;
+    uint64_t nextToken = 1;
+    std::vector<std::pair<uint64_t, SceneManager::LoadedHandler>> loadedHandlers;
+    std::vector<std::pair<uint64_t, SceneManager::UnloadedHandler>> unloadedHandlers;
+};
+
+struct EngineState {
+    TimeState time;
+    AppSettings app;
+    SceneState scenes;
+    std::vector<Ref<Script>> scripts;
+    std::vector<Ref<Object>> pendingDestroys;  // GameObjects and components
+    std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems;
+    int deferActivation = 0;  // >0 while a clone is being assembled
+};
+
+EngineState& State();
+
+// Scene-phase work of the frame: completes loads and unloads requested in earlier frames.
+void ProcessSceneOps();
+// Tears down every scene (Runtime::Reset).
+void DestroyAllScenes();
+// Registers a new script for the frame callbacks.
+void RegisterScript(Script& script);
+// Awake/OnEnable for every active object below `root` once it is fully assembled.
+void DeliverPendingActivation(GameObject& root);
+// Frame end: carries out the destroys asked for during the frame.
+void DestroyPending();
+
+}  // namespace Engine

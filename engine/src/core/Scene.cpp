@@ -1,0 +1,46 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+
+namespace Engine {
+
+Scene::Scene(std::string name, std::string path, int buildIndex)
+    : name_(std::move(name)), path_(std::move(path)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() { DestroyAllObjects(); }
+
+void Scene::Adopt(std::unique_ptr<GameObject> object) {
+    object->scene_ = this;
+    objects_.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [&](const auto& o) { return o.get() == object; });
+    if (it == objects_.end()) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    objects_.erase(it);
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
+    return owned;
+}
+
+void Scene::MoveHierarchy(GameObject& object, Scene& target) {
+    if (&target == this) return;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (auto owned = Release(go)) target.Adopt(std::move(owned));
+        for (Transform* c : go->GetTransform().Children()) stack.push_back(&c->GetGameObject());
+    }
+}
+
+void Scene::DestroyAllObjects() {
+    // Children first, so no object outlives its parent's pointer to it.
+    while (!roots_.empty()) GameObject::DestroyImmediate(roots_.back());
+    objects_.clear();
+}
+
+}  // namespace Engine

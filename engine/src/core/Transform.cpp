@@ -1,0 +1,166 @@
+#include "engine/Transform.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+
+namespace Engine {
+
+Transform::~Transform() = default;
+
+void Transform::Changed() {
+    dirty_ = true;
+    ++worldVersion_;
+    for (Transform* c : children_) c->Changed();
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Changed();
+}
+void Transform::SetLocalRotation(Quaternion q) {
+    localRotation_ = q.Normalized();
+    Changed();
+}
+void Transform::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Changed();
+}
+
+const Matrix4x4& Transform::LocalToWorld() const {
+    if (dirty_) {
+        Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+        dirty_ = false;
+    }
+    return localToWorld_;
+}
+
+Vec3 Transform::Position() const {
+    const Matrix4x4& m = LocalToWorld();
+    return {m.m[3][0], m.m[3][1], m.m[3][2]};
+}
+
+void Transform::SetPosition(Vec3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+Quaternion Transform::Rotation() const {
+    return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion q) {
+    SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * q : q);
+}
+
+Vec3 Transform::LossyScale() const {
+    Vec3 s = localScale_;
+    for (Transform* p = parent_; p; p = p->parent_) s = Vec3::Scale(s, p->localScale_);
+    return s;
+}
+
+void Transform::Rotate(Vec3 eulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees)); }
+
+void Transform::LookAt(Vec3 worldPoint) {
+    Vec3 f = (worldPoint - Position()).Normalized();
+    if (f.SqrLength() < 1e-10f) return;
+    float yaw = std::atan2(f.x, f.z) * kRad2Deg;
+    float pitch = -std::asin(std::clamp(f.y, -1.0f, 1.0f)) * kRad2Deg;
+    SetRotation(Quaternion::Euler(pitch, yaw, 0));
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty() && cur) {
+        size_t slash = path.find('/');
+        std::string_view head = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (c->GetGameObject().Name() == head) {
+                next = c;
+                break;
+            }
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(cur);
+}
+
+void Transform::DetachFromParent() {
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+        parent_ = nullptr;
+    } else {
+        auto& roots = GetGameObject().GetScene().roots_;
+        roots.erase(std::remove(roots.begin(), roots.end(), &GetGameObject()), roots.end());
+    }
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(*this)) throw std::logic_error("SetParent would make a cycle");
+    Vec3 wp = Position();
+    Quaternion wr = Rotation();
+    Vec3 ws = LossyScale();
+    GameObject& go = GetGameObject();
+    DetachFromParent();
+    if (parent) {
+        Scene& target = parent->GetGameObject().GetScene();
+        if (&target != &go.GetScene()) go.GetScene().MoveHierarchy(go, target);
+        parent_ = parent;
+        parent->children_.push_back(this);
+    } else {
+        go.GetScene().roots_.push_back(&go);
+    }
+    if (worldPositionStays) {
+        if (parent_) {
+            localPosition_ = parent_->InverseTransformPoint(wp);
+            localRotation_ = (parent_->Rotation().Inverse() * wr).Normalized();
+            Vec3 ps = parent_->LossyScale();
+            localScale_ = {ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0,
+                           ps.z != 0 ? ws.z / ps.z : 0};
+        } else {
+            localPosition_ = wp;
+            localRotation_ = wr;
+            localScale_ = ws;
+        }
+    }
+    Changed();
+    go.RefreshActivation();
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : std::vector<Transform*>{};
+    if (parent_) {
+        auto it = std::find(list.begin(), list.end(), this);
+        return int(it - list.begin());
+    }
+    const auto& roots = GetGameObject().GetScene().RootObjects();
+    auto it = std::find(roots.begin(), roots.end(), &GetGameObject());
+    return int(it - roots.begin());
+}
+
+template <class T>
+static void MoveTo(std::vector<T>& list, T item, int index) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+    index = std::clamp(index, 0, int(list.size()));
+    list.insert(list.begin() + index, item);
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (parent_)
+        MoveTo(parent_->children_, this, index);
+    else
+        MoveTo(GetGameObject().GetScene().roots_, &GetGameObject(), index);
+}
+
+}  // namespace Engine

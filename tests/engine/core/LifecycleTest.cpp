@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+
+using namespace Engine;
+
+namespace {
+std::vector<std::string> calls;
+
+class Probe : public Script {
+public:
+    std::string tag = "p";
+    bool throwInUpdate = false;
+
+protected:
+    void Awake() override { calls.push_back(tag + ".Awake"); }
+    void OnEnable() override { calls.push_back(tag + ".OnEnable"); }
+    void Start() override { calls.push_back(tag + ".Start"); }
+    void Update() override {
+        calls.push_back(tag + ".Update");
+        if (throwInUpdate) throw std::runtime_error("boom");
+    }
+    void LateUpdate() override { calls.push_back(tag + ".LateUpdate"); }
+    void OnDisable() override { calls.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { calls.push_back(tag + ".OnDestroy"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::Reset();
+        calls.clear();
+        LogConsole::SetEchoToStderr(false);
+        LogConsole::Clear();
+    }
+    void TearDown() override { Runtime::Reset(); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, CallbacksComeInEngineOrder) {
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Probe>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    calls.clear();
+    Runtime::Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.Start", "p.Update", "p.LateUpdate"}));
+    calls.clear();
+    Runtime::Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.Update", "p.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ActivationAndEnablingToggleOnEnableAndOnDisable) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", parent->GetTransform());
+    parent->SetActive(false);
+    auto* probe = child->AddComponent<Probe>();
+    EXPECT_TRUE(calls.empty()) << "no Awake while inactive in hierarchy";
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    calls.clear();
+    probe->SetEnabled(false);
+    probe->SetEnabled(false);
+    Runtime::Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.OnDisable"})) << "disabled scripts get no Start/Update";
+    calls.clear();
+    probe->SetEnabled(true);
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.OnEnable", "p.OnDisable", "p.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredAndHandlesReadEmptyAfterwards) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", parent->GetTransform());
+    Ref<GameObject> parentRef(parent);
+    Ref<Probe> probeRef(child->AddComponent<Probe>());
+    calls.clear();
+    GameObject::Destroy(parent);
+    EXPECT_TRUE(parentRef) << "still there until the end of the frame";
+    EXPECT_TRUE(probeRef->IsDestroying());
+    Runtime::Step();
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.OnDisable", "p.OnDestroy"}))
+        << "an object being destroyed gets no more frame callbacks";
+}
+
+TEST_F(LifecycleTest, StaleHandleNeverMatchesAReusedSlot) {
+    GameObject* a = GameObject::Create("a");
+    Ref<GameObject> stale(a);
+    GameObject::DestroyImmediate(a);
+    GameObject* b = GameObject::Create("b");
+    EXPECT_FALSE(stale);
+    EXPECT_EQ(Ref<GameObject>(b)->Name(), "b");
+}
+
+TEST_F(LifecycleTest, ThrowingCallbackIsLoggedAndTheFrameGoesOn) {
+    auto* first = GameObject::Create("a")->AddComponent<Probe>();
+    first->throwInUpdate = true;
+    auto* second = GameObject::Create("b")->AddComponent<Probe>();
+    second->tag = "q";
+    calls.clear();
+    Runtime::Step();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "q.Update"), calls.end());
+    ASSERT_FALSE(LogConsole::Entries().empty());
+    EXPECT_EQ(LogConsole::Entries().back().level, LogLevel::Exception);
+    EXPECT_NE(LogConsole::Entries().back().text.find("boom"), std::string::npos);
+}
+
+TEST_F(LifecycleTest, ScriptAddedDuringUpdateStartsNextFrame) {
+    struct Spawner : Script {
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            GameObject::Create("spawned")->AddComponent<Probe>()->tag = "s";
+        }
+    };
+    GameObject::Create("spawner")->AddComponent<Spawner>();
+    Runtime::Step();
+    // The spawned script's Start and first Update come in the next frame.
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "s.Update"), 0);
+    calls.clear();
+    Runtime::Step();
+    EXPECT_EQ(calls.front(), "s.Start");
+}
+
+TEST_F(LifecycleTest, InstantiateCopiesTheHierarchy) {
+    struct Setting : Script {
+        int value = 0;
+        std::unique_ptr<Component> Clone() const override {
+            auto c = std::make_unique<Setting>();
+            c->value = value;
+            return c;
+        }
+    };
+    GameObject* original = GameObject::Create("template");
+    original->SetLayer(3);
+    original->AddComponent<Setting>()->value = 7;
+    GameObject::Create("a", original->GetTransform());
+    GameObject::Create("b", original->GetTransform())->SetActive(false);
+    original->GetTransform().SetPosition({1, 2, 3});
+
+    GameObject* copy = GameObject::Instantiate(*original);
+    EXPECT_NE(copy, original);
+    EXPECT_EQ(copy->Layer(), 3);
+    ASSERT_NE(copy->GetComponent<Setting>(), nullptr);
+    EXPECT_EQ(copy->GetComponent<Setting>()->value, 7);
+    ASSERT_EQ(copy->GetTransform().ChildCount(), 2u);
+    EXPECT_EQ(copy->GetTransform().GetChild(0)->GetGameObject().Name(), "a");
+    EXPECT_FALSE(copy->GetTransform().GetChild(1)->GetGameObject().ActiveSelf());
+    EXPECT_EQ(copy->GetTransform().Position(), (Vec3{1, 2, 3}));
+}

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+
+using namespace Engine;
+
+namespace {
+class TransformTest : public ::testing::Test {
+protected:
+    void SetUp() override { Runtime::Reset(); }
+    void TearDown() override { Runtime::Reset(); }
+};
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+struct HeadingCase {
+    float heading;
+    Vec3 forward;
+    Vec3 right;
+};
+void PrintTo(const HeadingCase& c, std::ostream* os) { *os << "heading " << c.heading; }
+
+class HeadingTest : public TransformTest, public ::testing::WithParamInterface<HeadingCase> {};
+}  // namespace
+
+TEST_P(HeadingTest, ForwardAndRightFollowTheHeadingClockwiseFromAbove) {
+    const auto& c = GetParam();
+    Transform& t = GameObject::Create("unit")->GetTransform();
+    t.SetLocalEulerAngles({0, c.heading, 0});
+    ExpectNear(t.Forward(), c.forward);
+    ExpectNear(t.Right(), c.right);
+    EXPECT_NEAR(t.LocalEulerAngles().y, c.heading, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headings, HeadingTest,
+                         ::testing::Values(HeadingCase{0, {0, 0, 1}, {1, 0, 0}},
+                                           HeadingCase{90, {1, 0, 0}, {0, 0, -1}},
+                                           HeadingCase{180, {0, 0, -1}, {-1, 0, 0}},
+                                           HeadingCase{270, {-1, 0, 0}, {0, 0, 1}}));
+
+TEST_F(TransformTest, EulerAnglesReadBackInZeroTo360) {
+    struct {
+        Vec3 in, out;
+    } cases[] = {{{0, -90, 0}, {0, 270, 0}},
+                 {{0, 450, 0}, {0, 90, 0}},
+                 {{10, 20, 30}, {10, 20, 30}},
+                 {{-10, 0, 0}, {350, 0, 0}},
+                 {{30, 200, 340}, {30, 200, 340}}};
+    for (auto& c : cases) {
+        Vec3 e = Quaternion::Euler(c.in).EulerAngles();
+        ExpectNear(e, c.out, 2e-3f);
+        // Round trip: the read-back angles describe the same rotation.
+        EXPECT_LT(Quaternion::Angle(Quaternion::Euler(e), Quaternion::Euler(c.in)), 0.01f);
+    }
+}
+
+TEST_F(TransformTest, EulerOrderIsZThenXThenY) {
+    // z roll first, then x pitch, then y yaw: yaw(90) * pitch(90) applied to +x after roll(90).
+    Quaternion q = Quaternion::Euler(90, 90, 90);
+    Quaternion composed = Quaternion::Euler(0, 90, 0) * Quaternion::Euler(90, 0, 0) * Quaternion::Euler(0, 0, 90);
+    ExpectNear(q * Vec3{1, 0, 0}, composed * Vec3{1, 0, 0});
+    ExpectNear(q * Vec3{0, 0, 1}, composed * Vec3{0, 0, 1});
+}
+
+TEST_F(TransformTest, RotatedScaledParentConvertsPointsBothWays) {
+    GameObject* parent = GameObject::Create("parent");
+    Transform& p = parent->GetTransform();
+    p.SetPosition({10, 0, 5});
+    p.SetLocalEulerAngles({0, 90, 0});
+    p.SetLocalScale({2, 2, 2});
+    GameObject* child = GameObject::Create("child", p);
+    Transform& c = child->GetTransform();
+    c.SetLocalPosition({0, 0, 1});
+    // Local +z of a parent facing +x, scaled 2: two metres along +x.
+    ExpectNear(c.Position(), {12, 0, 5});
+    ExpectNear(p.TransformPoint({1, 0, 0}), {10, 0, 3});
+    ExpectNear(p.InverseTransformPoint({12, 0, 5}), {0, 0, 1});
+    ExpectNear(c.Forward(), {1, 0, 0});
+    ExpectNear(c.LossyScale(), {2, 2, 2});
+
+    // World pose survives reparenting to the root.
+    c.SetParent(nullptr);
+    ExpectNear(c.Position(), {12, 0, 5});
+    ExpectNear(c.LocalScale(), {2, 2, 2});
+    ExpectNear(c.Forward(), {1, 0, 0});
+}
+
+TEST_F(TransformTest, WorldVersionGrowsWhenAnAncestorMoves) {
+    Transform& p = GameObject::Create("p")->GetTransform();
+    Transform& c = GameObject::Create("c", p)->GetTransform();
+    uint64_t before = c.WorldVersion();
+    p.SetPosition({1, 0, 0});
+    EXPECT_GT(c.WorldVersion(), before);
+    ExpectNear(c.Position(), {1, 0, 0});
+}
+
+TEST_F(TransformTest, SiblingIndexOrdersChildrenAndRoots) {
+    Transform& p = GameObject::Create("p")->GetTransform();
+    Transform& a = GameObject::Create("a", p)->GetTransform();
+    Transform& b = GameObject::Create("b", p)->GetTransform();
+    Transform& c = GameObject::Create("c", p)->GetTransform();
+    EXPECT_EQ(b.GetSiblingIndex(), 1);
+    c.SetSiblingIndex(0);
+    EXPECT_EQ(p.GetChild(0), &c);
+    EXPECT_EQ(p.GetChild(1), &a);
+    EXPECT_EQ(a.GetSiblingIndex(), 1);
+    EXPECT_EQ(p.Find("b"), &b);
+    EXPECT_EQ(p.Find("missing"), nullptr);
+    EXPECT_EQ(p.GetSiblingIndex(), 0);
+}
