@@ -1,5 +1,5 @@
 #pragma once
-// The engine's frame loop. One frame: input → fixed steps → Update → delayed calls →
+// The engine's frame loop. One frame: poll events → input → fixed steps → Update → delayed calls →
 // animation → LateUpdate → tweens → render → scene load/unload completions → destroys.
 // Engine services (physics, animation, tweens, rendering...) plug in as subsystems.
 
@@ -15,6 +15,10 @@ class Scene;
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
+    // Before this frame's input is applied: platform event pumps and scripted input feed
+    // Engine::InputFeed here so the events count in this same frame.
+    virtual void OnPollEvents() {}
+    // After the input is applied (UI pointer routing).
     virtual void OnInput() {}
     virtual void OnFixedStep(float dt) {}
     virtual void OnDelayedCalls() {}

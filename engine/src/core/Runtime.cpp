@@ -113,6 +113,7 @@ void Runtime::Guard(const std::function<void()>& fn) {
 void Runtime::Step() {
     EngineState& st = State();
     AdvanceClock();
+    ForEachSubsystem([](Subsystem& s) { s.OnPollEvents(); });
     ApplyInputEvents();
     ForEachSubsystem([](Subsystem& s) { s.OnInput(); });
     TimeState& t = st.time;
