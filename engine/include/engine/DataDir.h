@@ -1,0 +1,15 @@
+#pragma once
+// Where the game keeps what it writes (the preferences store) when no folder is given.
+
+#include <filesystem>
+
+namespace Engine {
+
+class DataDir {
+  public:
+    // $XDG_DATA_HOME/hideseek, else $HOME/.local/share/hideseek, else ./hideseek-data.
+    // A relative XDG_DATA_HOME is ignored, as the XDG rules ask.
+    static std::filesystem::path Default();
+};
+
+}  // namespace Engine
