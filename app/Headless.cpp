@@ -1,0 +1,42 @@
+#include "app/Headless.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "app/Session.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+
+namespace App {
+
+namespace {
+void PrintEntry(const Engine::LogEntry& e) {
+    if (e.level == Engine::LogLevel::Info)
+        std::printf("%s\n", e.text.c_str());
+    else
+        std::printf("%.*s: %s\n", int(Engine::LogConsole::LevelName(e.level).size()),
+                    Engine::LogConsole::LevelName(e.level).data(), e.text.c_str());
+    std::fflush(stdout);
+}
+}  // namespace
+
+int RunHeadless(const Options& options) {
+    Engine::Runtime::Reset(Engine::ClockMode::Virtual);
+    Engine::Runtime::SetVirtualFrameRate(60);
+    Engine::LogConsole::SetEchoToStderr(false);
+    Engine::LogConsole::SetObserver(PrintEntry);
+    int code = 0;
+    try {
+        Session session(options);
+        session.Begin();
+        Engine::Runtime::Run(session.FrameBudget(60 * 10));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hideseek: %s\n", e.what());
+        code = 1;
+    }
+    Engine::Runtime::Reset();
+    Engine::LogConsole::SetObserver(nullptr);
+    return code;
+}
+
+}  // namespace App

@@ -1,0 +1,101 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace App {
+namespace {
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+std::string HelpText() {
+    return R"(Hide & Seek: a hide-and-seek game, level by level.
+
+Usage:
+  hideseek [options]                 play in a window
+  hideseek --headless [options]      run without a window, printing the log
+  hideseek --screenshot FILE --frames N [options]
+                                     run the window for N frames and save a PNG
+
+Options:
+  --headless           no window; a virtual clock at 60 frames per second
+  --frames N           stop after N frames
+  --seconds S          stop after S simulated seconds (headless)
+  --seed N             seed every random source (a seeded run repeats exactly)
+  --data-dir DIR       folder of the stored progress (default: $XDG_DATA_HOME/hideseek)
+  --content DIR        content folder (levels, resources; default: the built-in one)
+  --input FILE         scripted input: timed key, axis, touch, mouse and click events
+  --scene NAME         start that level scene on its own (it then opens the game on it)
+  --demo               press Hide in the menu and let the game play itself
+  --screenshot FILE    write a PNG of the last frame (needs --frames)
+  --help               this text
+
+Exit codes: 0 done, 1 failure, 2 bad command line or no display.
+)";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    auto fail = [&](std::string message) {
+        r.error = std::move(message);
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--frames") {
+            int n;
+            if (!value(v) || !ParseNumber(v, n) || n <= 0) return fail("--frames needs a whole number above 0");
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s;
+            if (!value(v) || !ParseNumber(v, s) || !(s > 0) || !std::isfinite(s))
+                return fail("--seconds needs a number of seconds above 0");
+            o.seconds = s;
+        } else if (a == "--seed") {
+            unsigned s;
+            if (!value(v) || !ParseNumber(v, s)) return fail("--seed needs a whole number from 0 to 4294967295");
+            o.seed = s;
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+            o.dataDir = v;
+        } else if (a == "--content") {
+            if (!value(v) || v.empty()) return fail("--content needs a folder");
+            o.contentDir = v;
+        } else if (a == "--input") {
+            if (!value(v) || v.empty()) return fail("--input needs a file");
+            o.inputFile = v;
+        } else if (a == "--scene") {
+            if (!value(v) || v.empty()) return fail("--scene needs a scene name");
+            o.scene = v;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+            o.screenshot = v;
+        } else {
+            return fail("unknown option \"" + a + "\" (see --help)");
+        }
+    }
+    if (o.frames && o.seconds) return fail("give --frames or --seconds, not both");
+    if (o.screenshot && o.headless) return fail("--screenshot needs the window; leave out --headless");
+    if (o.screenshot && !o.frames) return fail("--screenshot needs --frames N");
+    if (o.seconds && !o.headless) return fail("--seconds is for --headless runs; use --frames with a window");
+    return r;
+}
+
+}  // namespace App

@@ -1,0 +1,56 @@
+#include "app/Session.h"
+
+#include <stdexcept>
+
+#include "engine/Content.h"
+#include "engine/DataDir.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/ScriptedInput.h"
+#include "engine/ui/Button.h"
+#include "game/GameContent.h"
+
+namespace App {
+
+Session::Session(const Options& options) : options_(options) {
+    if (options_.contentDir) Engine::Content::SetRoot(*options_.contentDir);
+    Engine::Random::Seed(options_.seed.value_or(12345u));
+    Engine::Preferences::Open(options_.dataDir ? std::filesystem::path(*options_.dataDir)
+                                               : Engine::DataDir::Default());
+    Game::GameContent::Install();
+    Engine::ScriptedInput::SetClickHandler(
+        [](std::string_view path) { return Engine::ui::ClickButtonByPath(path); });
+}
+
+Session::~Session() {
+    Engine::Preferences::Save();
+    Engine::Preferences::Close();
+}
+
+void Session::Begin() {
+    if (options_.scene) {
+        int index = Engine::SceneManager::BuildIndexOfName(*options_.scene);
+        if (index <= 0)
+            throw std::runtime_error("--scene: \"" + *options_.scene + "\" is not a level of the build list");
+        Engine::SceneManager::LoadScene(index, Engine::LoadSceneMode::Single);
+    } else {
+        Engine::SceneManager::LoadScene(0, Engine::LoadSceneMode::Single);
+    }
+    std::vector<Engine::ScriptedEvent> events;
+    if (options_.inputFile) events = Engine::ScriptedInput::LoadFile(*options_.inputFile);
+    if (options_.demo) {
+        auto demo = Game::GameContent::DemoInput();
+        events.insert(events.end(), demo.begin(), demo.end());
+    }
+    if (!events.empty()) Engine::ScriptedInput::Play(std::move(events));
+}
+
+int Session::FrameBudget(int fallback) const {
+    if (options_.frames) return *options_.frames;
+    if (options_.seconds) return int(*options_.seconds * 60.0 + 0.5);
+    return fallback;
+}
+
+}  // namespace App

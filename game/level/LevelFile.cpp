@@ -1,0 +1,169 @@
+#include "game/level/LevelFile.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace Game::Level {
+namespace {
+using Engine::Json;
+
+void CheckMembers(const Json& object, std::initializer_list<std::string_view> known) {
+    if (!object.IsObject()) object.Fail("expected an object");
+    for (const std::string& key : object.Keys()) {
+        bool ok = false;
+        for (auto k : known) ok = ok || k == key;
+        if (ok) continue;
+        std::string list;
+        for (auto k : known) list += (list.empty() ? "" : ", ") + std::string(k);
+        object.Fail("unknown member \"" + key + "\"; expected one of " + list);
+    }
+}
+
+float Positive(const Json& v) {
+    float f = v.AsFloat();
+    if (!(f > 0)) v.Fail("expected a number above 0");
+    return f;
+}
+
+float Fraction(const Json& v) {
+    float f = v.AsFloat();
+    if (!(f >= 0 && f <= 1)) v.Fail("expected a number from 0 to 1");
+    return f;
+}
+
+Engine::Vec2 Pair(const Json& v, const char* what) {
+    if (!v.IsArray() || v.Size() != 2) v.Fail(std::string("expected ") + what);
+    return {v.At(0).AsFloat(), v.At(1).AsFloat()};
+}
+
+template <class T, class Fn>
+std::vector<T> List(const Json& root, std::string_view key, bool required, Fn read) {
+    std::vector<T> out;
+    Json list = required ? root.Get(key) : root[key];
+    if (list.IsMissing()) return out;
+    if (!list.IsArray()) list.Fail("expected an array");
+    for (size_t i = 0; i < list.Size(); ++i) out.push_back(read(list.At(i)));
+    return out;
+}
+}  // namespace
+
+Engine::Vec3 LevelFile::CellToWorld(Engine::Vec2 cell) const {
+    float x = (cell.x - (Columns() - 1) * 0.5f) * cellSize;
+    float z = ((Rows() - 1) * 0.5f - cell.y) * cellSize;
+    return {x, 0, z};
+}
+
+char LevelFile::At(int column, int row) const {
+    if (row < 0 || row >= Rows() || column < 0 || column >= Columns()) return ' ';
+    return map[row][column];
+}
+
+bool LevelFile::IsFloor(Engine::Vec2 cell) const {
+    return At(int(std::lround(cell.x)), int(std::lround(cell.y))) == '.';
+}
+
+LevelFile LevelFile::Parse(std::string_view text, std::string_view source) {
+    Json root = Json::Parse(text, source);
+    CheckMembers(root, {"Duration", "cellSize", "map", "units", "coins", "doors", "name", "comment"});
+    LevelFile level;
+    level.source = std::string(source);
+    level.duration = Positive(root.Get("Duration"));
+    if (root.Has("cellSize")) level.cellSize = Positive(root["cellSize"]);
+
+    Json map = root.Get("map");
+    if (!map.IsArray() || map.Size() == 0) map.Fail("expected an array of map rows");
+    for (size_t r = 0; r < map.Size(); ++r) {
+        Json row = map.At(r);
+        std::string line = row.AsString();
+        if (line.empty()) row.Fail("expected a map row of '#', '.' and ' '");
+        if (r > 0 && line.size() != level.map.front().size())
+            row.Fail("expected a row of " + std::to_string(level.map.front().size()) + " cells like row 0, found " +
+                     std::to_string(line.size()));
+        for (size_t c = 0; c < line.size(); ++c)
+            if (line[c] != '#' && line[c] != '.' && line[c] != ' ')
+                row.Fail(std::string("expected '#', '.' or ' ' at column ") + std::to_string(c) + ", found '" +
+                         line[c] + "'");
+        level.map.push_back(std::move(line));
+    }
+
+    auto placed = [&](const Json& v, Engine::Vec2 cell, const char* what) {
+        if (!level.IsFloor(cell))
+            v.Fail(std::string("expected ") + what + " on a floor cell ('.'), found '" +
+                   level.At(int(std::lround(cell.x)), int(std::lround(cell.y))) + "' at column " +
+                   std::to_string(std::lround(cell.x)) + ", row " + std::to_string(std::lround(cell.y)));
+    };
+
+    level.units = List<UnitSpec>(root, "units", true, [&](const Json& u) {
+        CheckMembers(u, {"name", "cell", "heading", "radar", "circleRadar", "seekerModel", "graph", "settings"});
+        UnitSpec s;
+        s.where = u.Where();
+        s.name = u.Get("name").AsString();
+        if (s.name.empty() || s.name.find('/') != std::string::npos) u["name"].Fail("expected a name without '/'");
+        s.cell = Pair(u.Get("cell"), "a cell [column, row]");
+        placed(u["cell"], s.cell, "the unit");
+        if (u.Has("heading")) s.heading = u["heading"].AsFloat();
+        if (u.Has("radar")) {
+            s.radarSize = Pair(u["radar"], "the cone size [half width, depth]");
+            if (!(s.radarSize.x > 0 && s.radarSize.y > 0)) u["radar"].Fail("expected a cone size above 0");
+        }
+        if (u.Has("circleRadar")) {
+            Json c = u["circleRadar"];
+            CheckMembers(c, {"radius", "segments"});
+            if (c.Has("radius")) s.circleRadius = Positive(c["radius"]);
+            if (c.Has("segments")) {
+                s.circleSegments = c["segments"].AsInt();
+                if (s.circleSegments < 3 || s.circleSegments > 64) c["segments"].Fail("expected 3 to 64 segments");
+            }
+        }
+        if (u.Has("seekerModel")) {
+            std::string m = u["seekerModel"].AsString();
+            if (m != "standard" && m != "alternative") u["seekerModel"].Fail("expected \"standard\" or \"alternative\"");
+            s.alternativeSeekerModel = m == "alternative";
+        }
+        if (u.Has("graph")) s.graph = u["graph"].AsString();
+        if (u.Has("settings")) {
+            s.settings = u["settings"];
+            if (!s.settings.IsObject()) s.settings.Fail("expected an object of graph settings");
+        }
+        return s;
+    });
+    if (level.units.size() < 2)
+        root.Get("units").Fail("expected at least two units (a seeker and a hider), found " +
+                               std::to_string(level.units.size()));
+    for (size_t i = 0; i < level.units.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (level.units[i].name == level.units[j].name)
+                root["units"].At(i)["name"].Fail("expected a unit name used once, \"" + level.units[i].name +
+                                                 "\" is also unit " + std::to_string(j));
+
+    level.coins = List<CoinSpec>(root, "coins", false, [&](const Json& c) {
+        CheckMembers(c, {"cell", "value", "shakeScaleDuration", "hideScaleDuration"});
+        CoinSpec s;
+        s.cell = Pair(c.Get("cell"), "a cell [column, row]");
+        placed(c["cell"], s.cell, "the coin");
+        if (c.Has("value")) {
+            s.value = c["value"].AsInt();
+            if (s.value < 1) c["value"].Fail("expected a value of 1 or more");
+        }
+        if (c.Has("shakeScaleDuration")) s.shakeScaleDuration = Positive(c["shakeScaleDuration"]);
+        if (c.Has("hideScaleDuration")) s.hideScaleDuration = Positive(c["hideScaleDuration"]);
+        return s;
+    });
+
+    level.doors = List<DoorSpec>(root, "doors", false, [&](const Json& d) {
+        CheckMembers(d, {"cell", "heading", "width", "angleOffset", "lerpFactor", "speedFading"});
+        DoorSpec s;
+        s.cell = Pair(d.Get("cell"), "a hinge cell [column, row]");
+        if (s.cell.x < -0.5f || s.cell.y < -0.5f || s.cell.x > level.Columns() - 0.5f || s.cell.y > level.Rows() - 0.5f)
+            d["cell"].Fail("expected a hinge inside the map");
+        if (d.Has("heading")) s.heading = d["heading"].AsFloat();
+        if (d.Has("width")) s.width = Positive(d["width"]);
+        if (d.Has("angleOffset")) s.angleOffset = d["angleOffset"].AsFloat();
+        if (d.Has("lerpFactor")) s.lerpFactor = Positive(d["lerpFactor"]);
+        if (d.Has("speedFading")) s.speedFading = Fraction(d["speedFading"]);
+        return s;
+    });
+    return level;
+}
+
+}  // namespace Game::Level

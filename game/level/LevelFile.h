@@ -1,0 +1,83 @@
+#pragma once
+// A level as a designer writes it: a text map of walls and floor, and the units, coins and
+// doors placed on it in map cells. Reading checks everything and reports the file, the
+// place and what was expected.
+//
+//   {
+//     "Duration": 60,                  play time in seconds
+//     "cellSize": 2,                   metres per map cell (optional, default 2)
+//     "map": ["#####",                 '#' wall, '.' floor, ' ' nothing; every row as long
+//             "#...#",                  as the first; row 0 is the far side (+z)
+//             "#####"],
+//     "units": [{"name": "Seeker", "cell": [2, 1], "heading": 0,
+//                "radar": [2.5, 4.5], "circleRadar": {"radius": 3, "segments": 10},
+//                "seekerModel": "alternative", "graph": "seeker-patrol", "settings": {...}}],
+//     "coins": [{"cell": [1, 1], "value": 1}],
+//     "doors": [{"cell": [3, 1.5], "heading": 90, "width": 2, "angleOffset": 25,
+//                "lerpFactor": 8, "speedFading": 0.96}]
+//   }
+//
+// Cells may be fractional: [3, 1.5] is the edge between rows 1 and 2 of column 3. The map
+// is centred on the world origin.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Json.h"
+#include "engine/Math.h"
+
+namespace Game::Level {
+
+struct UnitSpec {
+    std::string name;
+    Engine::Vec2 cell;
+    float heading = 0;
+    Engine::Vec2 radarSize{2.5f, 4.5f};
+    float circleRadius = 3;
+    int circleSegments = 10;
+    bool alternativeSeekerModel = false;
+    std::string graph;        // behaviour graph name; empty = the default for the role
+    Engine::Json settings;    // overrides of the graph's settings (null when none)
+    std::string where;        // "<file>: at /units/2" for later checks
+};
+
+struct CoinSpec {
+    Engine::Vec2 cell;
+    int value = 1;
+    float shakeScaleDuration = 1;
+    float hideScaleDuration = 0.25f;
+};
+
+struct DoorSpec {
+    Engine::Vec2 cell;  // the hinge
+    float heading = 0;  // rest yaw of the leaf; the leaf runs along its local +x
+    float width = 2;
+    float angleOffset = 25;
+    float lerpFactor = 8;
+    float speedFading = 0.96f;
+};
+
+struct LevelFile {
+    std::string source;
+    float duration = 60;
+    float cellSize = 2;
+    std::vector<std::string> map;
+    std::vector<UnitSpec> units;
+    std::vector<CoinSpec> coins;
+    std::vector<DoorSpec> doors;
+
+    int Columns() const { return map.empty() ? 0 : int(map.front().size()); }
+    int Rows() const { return int(map.size()); }
+    Engine::Vec3 CellToWorld(Engine::Vec2 cell) const;
+    // The centre of map cell (column, row).
+    Engine::Vec3 CellCentre(int column, int row) const { return CellToWorld({float(column), float(row)}); }
+    char At(int column, int row) const;  // ' ' outside the map
+    // The map cell that holds a fractional cell position.
+    bool IsFloor(Engine::Vec2 cell) const;
+
+    // Throws Engine::DataError naming the source, the place and what was expected.
+    static LevelFile Parse(std::string_view text, std::string_view source);
+};
+
+}  // namespace Game::Level
