@@ -29,15 +29,16 @@ std::string_view Reason(std::string_view what) {
 
 Json Json::Parse(std::string_view text, std::string_view sourceName) {
     std::string source(sourceName);
+    JsonTree tree;
     try {
-        return JsonAccess::Fresh(JsonTree::parse(text.data(), text.data() + text.size()),
-                                 std::move(source));
+        tree = JsonTree::parse(text.data(), text.data() + text.size());
     } catch (const nlohmann::json::parse_error& e) {
         throw DataError(source + ": " + LineAndColumn(text, e.byte) + ": " +
                         std::string(Reason(e.what())));
     } catch (const nlohmann::json::exception& e) {
         throw DataError(source + ": " + std::string(Reason(e.what())));
     }
+    return JsonAccess::Fresh(std::move(tree), std::move(source));
 }
 
 std::string Json::Dump() const {

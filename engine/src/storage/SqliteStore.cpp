@@ -40,10 +40,19 @@ SqliteStore::Statement SqliteStore::Prepare(const char* sql) {
     return Statement(statement);
 }
 
-void SqliteStore::Run(sqlite3_stmt* statement) {
+std::string SqliteStore::FirstValue(const char* sql, const char* what) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr) != SQLITE_OK) Fail(db_, what);
+    Statement statement(raw);
+    if (sqlite3_step(raw) != SQLITE_ROW) Fail(db_, what);
+    const unsigned char* text = sqlite3_column_text(raw, 0);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+void SqliteStore::Run(sqlite3_stmt* statement, const std::string& what) {
     ResetOnExit reset{statement};
     int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) Fail(db_, sqlite3_sql(statement));
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) Fail(db_, what);
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file,
@@ -59,22 +68,25 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
     sqlite3_busy_timeout(raw, 1000);
     if (sqlite3_db_readonly(raw, "main") == 1) throw StoreError("the file is read-only");
 
-    Statement journal = store->Prepare("PRAGMA journal_mode=WAL");
-    if (sqlite3_step(journal.get()) != SQLITE_ROW) Fail(raw, "cannot read the file");
-    std::string mode = reinterpret_cast<const char*>(sqlite3_column_text(journal.get(), 0));
-    journal.reset();
+    // Everything is checked before the first write, so that a file that is moved aside is
+    // kept exactly as it was found.
+    std::string verdict = store->FirstValue("PRAGMA quick_check", "cannot read the file");
+    if (verdict != "ok") throw StoreError("the file is damaged: " + verdict);
+    bool empty = store->CheckSchema();
+
+    std::string mode = store->FirstValue("PRAGMA journal_mode=WAL", "cannot use a write-ahead log");
     if (mode != "wal") throw StoreError("cannot use a write-ahead log (journal mode " + mode + ")");
     // In WAL mode NORMAL still never leaves a half-written save, which is all a store of
     // preferences needs; the last save may be lost on power loss.
     Exec(raw, "PRAGMA synchronous=NORMAL", "cannot set the sync mode");
-
-    {
-        Statement check = store->Prepare("PRAGMA quick_check");
-        if (sqlite3_step(check.get()) != SQLITE_ROW) Fail(raw, "integrity check failed");
-        std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-        if (verdict != "ok") throw StoreError("the file is damaged: " + verdict);
+    if (empty) {
+        Exec(raw,
+             "BEGIN IMMEDIATE;"
+             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, WITHOUT ROWID;"
+             "PRAGMA user_version = 1;"
+             "COMMIT;",
+             "cannot create the preferences table");
     }
-    store->CheckSchema();
     store->Load(contents, file);
     store->upsert_ = store->Prepare(
         "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
@@ -91,22 +103,12 @@ SqliteStore::~SqliteStore() {
     if (db_) sqlite3_close(db_);
 }
 
-void SqliteStore::CheckSchema() {
+bool SqliteStore::CheckSchema() {
     auto count = [this](const char* sql) {
-        Statement statement = Prepare(sql);
-        if (sqlite3_step(statement.get()) != SQLITE_ROW) Fail(db_, sql);
-        return sqlite3_column_int(statement.get(), 0);
+        return std::stoi(FirstValue(sql, "cannot read the schema"));
     };
     int version = count("PRAGMA user_version");
-    if (version == 0 && count("SELECT count(*) FROM sqlite_schema") == 0) {
-        Exec(db_,
-             "BEGIN IMMEDIATE;"
-             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, WITHOUT ROWID;"
-             "PRAGMA user_version = 1;"
-             "COMMIT;",
-             "cannot create the preferences table");
-        return;
-    }
+    if (version == 0 && count("SELECT count(*) FROM sqlite_schema") == 0) return true;
     if (version != kSchemaVersion) {
         throw StoreError("unknown schema (version " + std::to_string(version) + ")");
     }
@@ -122,6 +124,7 @@ void SqliteStore::CheckSchema() {
     if (shape != "key TEXT key;value ANY;") {
         throw StoreError("unknown schema (the prefs table has \"" + shape + "\")");
     }
+    return false;
 }
 
 void SqliteStore::Load(PrefsMap& contents, const std::filesystem::path& file) {
@@ -163,7 +166,7 @@ void SqliteStore::Load(PrefsMap& contents, const std::filesystem::path& file) {
 std::optional<std::string> SqliteStore::Write(bool clearAll, const PrefsChanges& changes) {
     try {
         Exec(db_, "BEGIN IMMEDIATE", "cannot start the save");
-        if (clearAll) Run(clear_.get());
+        if (clearAll) Run(clear_.get(), "cannot delete every key");
         for (const auto& [key, value] : changes) {
             sqlite3_stmt* statement = value ? upsert_.get() : erase_.get();
             sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()),
@@ -179,7 +182,7 @@ std::optional<std::string> SqliteStore::Write(bool clearAll, const PrefsChanges&
                                       SQLITE_TRANSIENT);
                 }
             }
-            Run(statement);
+            Run(statement, (value ? "cannot write \"" : "cannot delete \"") + key + "\"");
         }
         Exec(db_, "COMMIT", "cannot commit the save");
         return std::nullopt;

@@ -40,8 +40,10 @@ class SqliteStore {
 
     explicit SqliteStore(sqlite3* db) : db_(db) {}
     Statement Prepare(const char* sql);
-    void Run(sqlite3_stmt* statement);  // throws StoreError
-    void CheckSchema();
+    // The first column of the first row, as text; StoreError "<what>: <reason>" on failure.
+    std::string FirstValue(const char* sql, const char* what);
+    void Run(sqlite3_stmt* statement, const std::string& what);  // throws StoreError
+    bool CheckSchema();  // true for a file that holds nothing yet
     void Load(PrefsMap& contents, const std::filesystem::path& file);
 
     sqlite3* db_;
