@@ -1,7 +1,9 @@
 #include "engine/Preferences.h"
 
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
+#include <cstdlib>
 
 #include "TempDir.h"
 #include "engine/Log.h"
@@ -149,6 +151,18 @@ TEST_F(PreferencesTest, FailedSaveWritesNothingAndKeepsTheChanges) {
     peer.Exec("DROP TRIGGER refuse");
     EXPECT_TRUE(Preferences::Save());
     EXPECT_EQ(peer.Rows(), "a=1;b=2;keep=9;poison=3;");
+}
+
+TEST_F(PreferencesTest, PendingChangesAreSavedWhenTheProcessEnds) {
+    EXPECT_EXIT(
+        {
+            Preferences::Open(dir_.Path());
+            Preferences::SetInt("LastOpen", 6);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    ASSERT_TRUE(Preferences::Open(dir_.Path()));
+    EXPECT_EQ(Preferences::GetInt("LastOpen"), 6);
 }
 
 struct DamagedFile {
