@@ -9,7 +9,7 @@
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/ScriptedInput.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/ClickByPath.h"
 #include "game/GameContent.h"
 
 namespace App {

@@ -13,7 +13,7 @@
 //                "radar": [2.5, 4.5], "circleRadar": {"radius": 3, "segments": 10},
 //                "seekerModel": "alternative", "graph": "seeker-patrol", "settings": {...}}],
 //     "coins": [{"cell": [1, 1], "value": 1}],
-//     "doors": [{"cell": [3, 1.5], "heading": 90, "width": 2, "angleOffset": 25,
+//     "doors": [{"cell": [3, 1.5], "heading": 90, "width": 1, "angleOffset": 25,
 //                "lerpFactor": 8, "speedFading": 0.96}]
 //   }
 //
@@ -52,7 +52,7 @@ struct CoinSpec {
 struct DoorSpec {
     Engine::Vec2 cell;  // the hinge
     float heading = 0;  // rest yaw of the leaf; the leaf runs along its local +x
-    float width = 2;
+    float width = 1;    // in cells
     float angleOffset = 25;
     float lerpFactor = 8;
     float speedFading = 0.96f;

@@ -1,0 +1,195 @@
+#include "game/level/LevelBuilder.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/BoxCollider.h"
+#include "engine/CapsuleCollider.h"
+#include "engine/Content.h"
+#include "engine/GameObject.h"
+#include "engine/Layers.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+#include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
+#include "engine/NavMesh.h"
+#include "engine/Scene.h"
+#include "engine/SkinnedMeshRenderer.h"
+#include "game/LevelView.h"
+#include "game/level/LevelLook.h"
+#include "units/UnitView.h"
+#include "world/CoinView.h"
+#include "world/DoorView.h"
+
+namespace Game::Level {
+namespace {
+using Engine::Vec2;
+using Engine::Vec3;
+
+constexpr float kUnitRadius = 0.35f;
+constexpr float kUnitHeight = 1.2f;
+
+struct Box {
+    Vec3 center;
+    Vec3 size;
+};
+
+// Runs of wall cells along each row, and single cells left over become columns.
+std::vector<Box> WallBoxes(const LevelFile& level) {
+    std::vector<Box> boxes;
+    float cs = level.cellSize;
+    for (int r = 0; r < level.Rows(); ++r) {
+        int c = 0;
+        while (c < level.Columns()) {
+            if (level.At(c, r) != '#') {
+                ++c;
+                continue;
+            }
+            int start = c;
+            while (c < level.Columns() && level.At(c, r) == '#') ++c;
+            Vec3 a = level.CellCentre(start, r), b = level.CellCentre(c - 1, r);
+            Vec3 mid = (a + b) * 0.5f;
+            boxes.push_back({{mid.x, kWallHeight * 0.5f, mid.z}, {(c - start) * cs, kWallHeight, cs}});
+        }
+    }
+    return boxes;
+}
+
+std::shared_ptr<Engine::Mesh> FloorMesh(const LevelFile& level, Engine::NavMeshBakeInput& nav) {
+    std::vector<Vec3> vertices;
+    std::vector<Vec3> normals;
+    std::vector<Vec2> uv;
+    std::vector<int> triangles;
+    float h = level.cellSize * 0.5f;
+    for (int r = 0; r < level.Rows(); ++r)
+        for (int c = 0; c < level.Columns(); ++c) {
+            if (level.At(c, r) != '.') continue;
+            Vec3 o = level.CellCentre(c, r);
+            int base = int(vertices.size());
+            vertices.insert(vertices.end(), {{o.x - h, 0, o.z - h}, {o.x - h, 0, o.z + h}, {o.x + h, 0, o.z + h},
+                                             {o.x + h, 0, o.z - h}});
+            normals.insert(normals.end(), 4, Vec3::Up());
+            // A checker of two tones by cell parity, through the texture coordinates.
+            float tone = float((r + c) % 2);
+            uv.insert(uv.end(), {{tone, 0}, {tone, 1}, {tone, 1}, {tone, 0}});
+            // Clockwise seen from above in a left-handed frame faces up.
+            triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    nav.floorVertices = vertices;
+    nav.floorTriangles = triangles;
+    auto mesh = std::make_shared<Engine::Mesh>("Floor");
+    mesh->SetVertices(vertices);
+    mesh->SetNormals(normals);
+    mesh->SetUv(uv);
+    mesh->SetTriangles(triangles);
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+Engine::GameObject* Child(const char* name, Engine::Transform& parent) {
+    return Engine::GameObject::Create(name, parent);
+}
+
+void AddMesh(Engine::GameObject& go, std::shared_ptr<Engine::Mesh> mesh, std::shared_ptr<Engine::Material> material) {
+    go.AddComponent<Engine::MeshFilter>()->SetSharedMesh(std::move(mesh));
+    go.AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+}
+}  // namespace
+
+void BuildLevel(const LevelFile& level, Engine::Scene& scene) {
+    const LevelLook& look = LevelLook::Default();
+    Engine::GameObject* root = Engine::GameObject::Create("Level", &scene);
+    LevelView* view = root->AddComponent<LevelView>();
+    view->Duration = level.duration;
+    Engine::Transform& rt = root->GetTransform();
+
+    Engine::NavMeshBakeInput nav;
+    nav.agentRadius = kUnitRadius;
+    nav.agentHeight = kUnitHeight;
+    Engine::GameObject* floor = Child("Floor", rt);
+    AddMesh(*floor, FloorMesh(level, nav), look.floor);
+
+    Engine::GameObject* walls = Child("Walls", rt);
+    for (const Box& b : WallBoxes(level)) {
+        Engine::GameObject* wall = Child("Wall", walls->GetTransform());
+        wall->GetTransform().SetPosition(b.center);
+        wall->AddComponent<Engine::BoxCollider>()->SetSize(b.size);
+        AddMesh(*wall, Engine::Mesh::Box(b.size), look.wall);
+        nav.obstacles.push_back({b.center, b.size * 0.5f, 0});
+    }
+    Engine::NavMesh::Bake(scene, nav);
+
+    Engine::GameObject* units = Child("Units", rt);
+    for (size_t i = 0; i < level.units.size(); ++i) {
+        const UnitSpec& spec = level.units[i];
+        Vec3 at = level.CellToWorld(spec.cell);
+        Engine::NavMeshHit hit;
+        if (!Engine::NavMesh::SamplePosition(at, hit, 0.25f))
+            throw Engine::DataError(spec.where + ": expected the unit on the walkable area; cell [" +
+                                    std::to_string(spec.cell.x) + ", " + std::to_string(spec.cell.y) +
+                                    "] is too close to a wall");
+        Engine::GameObject* unit = Child(spec.name.c_str(), units->GetTransform());
+        unit->SetLayer(Engine::Layers::NameToLayer("Default"));
+        UnitView* uv = unit->AddComponent<UnitView>();
+        uv->SetPosition({at.x, at.z});
+        uv->SetRotation(spec.heading);
+        uv->BehaviourGraph = spec.graph;
+        uv->GraphSettings = spec.settings;
+        auto* capsule = unit->AddComponent<Engine::CapsuleCollider>();
+        capsule->SetRadius(kUnitRadius);
+        capsule->SetHeight(kUnitHeight);
+        capsule->SetCenter({0, kUnitHeight * 0.5f, 0});
+        Engine::GameObject* model = Child("Model", unit->GetTransform());
+        auto* body = model->AddComponent<Engine::SkinnedMeshRenderer>();
+        body->SetModel(Engine::ModelKind::HiderBody);
+        body->SetSharedMaterial(look.UnitMaterial(i));
+        Engine::GameObject* seekerModel = Child("SeekerModel", unit->GetTransform());
+        auto* seekerBody = seekerModel->AddComponent<Engine::SkinnedMeshRenderer>();
+        seekerBody->SetModel(spec.alternativeSeekerModel ? Engine::ModelKind::AltSeekerBody
+                                                         : Engine::ModelKind::SeekerBody);
+        seekerBody->SetSharedMaterial(look.seeker);
+        seekerModel->SetActive(false);
+    }
+
+    Engine::GameObject* coins = Child("Coins", rt);
+    for (const CoinSpec& spec : level.coins) {
+        Engine::GameObject* coin = Child("Coin", coins->GetTransform());
+        Vec3 at = level.CellToWorld(spec.cell);
+        coin->GetTransform().SetPosition({at.x, 0.5f, at.z});
+        coin->GetTransform().SetLocalEulerAngles({90, 0, 0});
+        CoinView* cv = coin->AddComponent<CoinView>();
+        cv->Value = spec.value;
+        cv->_shakeScaleDuration = spec.shakeScaleDuration;
+        cv->_hideScaleDuration = spec.hideScaleDuration;
+        float size = spec.value > 1 ? 0.32f : 0.25f;
+        AddMesh(*coin, Engine::Mesh::Cylinder(size, 0.06f, 20), look.coin);
+    }
+
+    Engine::GameObject* doors = Child("Doors", rt);
+    for (const DoorSpec& spec : level.doors) {
+        Engine::GameObject* door = Child("Door", doors->GetTransform());
+        door->SetLayer(Engine::Layers::NameToLayer("Default"));
+        door->GetTransform().SetPosition(level.CellToWorld(spec.cell));
+        door->GetTransform().SetLocalEulerAngles({0, spec.heading, 0});
+        // The pivot is the hinge: the leaf runs along local +x from it.
+        float width = spec.width * level.cellSize;
+        Vec3 size{width, kWallHeight * 0.9f, 0.12f};
+        auto* box = door->AddComponent<Engine::BoxCollider>();
+        box->SetCenter({width * 0.5f, size.y * 0.5f, 0});
+        box->SetSize(size);
+        DoorView* dv = door->AddComponent<DoorView>();
+        dv->_angleOffset = spec.angleOffset;
+        dv->_lerpFactor = spec.lerpFactor;
+        dv->_speedFading = spec.speedFading;
+        Engine::GameObject* leaf = Child("Leaf", door->GetTransform());
+        leaf->GetTransform().SetLocalPosition(box->Center());
+        AddMesh(*leaf, Engine::Mesh::Box(size), look.door);
+    }
+}
+
+void BuildLevelScene(Engine::Scene& scene) {
+    std::string text = Engine::Content::ReadText(scene.Path());
+    BuildLevel(LevelFile::Parse(text, scene.Path()), scene);
+}
+
+}  // namespace Game::Level

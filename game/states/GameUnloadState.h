@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/injection/Context.h"
+#include "core/injection/Injector.h"
+#include "game/states/GameState.h"
+
+namespace Engine {
+class Scene;
+}
+
+namespace Game::States {
+
+// Unloads the level scene, then loads the level stored in the progress record.
+class GameUnloadState final : public GameState {
+public:
+    void Initialize() override;
+    void Dispose() override;
+    void DeclareInjections(Injection::FieldList& f) override;
+
+private:
+    void OnSceneUnloaded(Engine::Scene& scene);
+
+    Injection::Inject<GameStateManager> _gameStateManager;
+    uint64_t _unloadedToken = 0;
+};
+
+}  // namespace Game::States
