@@ -1,0 +1,98 @@
+#include "nav/SceneNavMesh.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "nav/NavMeshBuilder.h"
+
+namespace Engine::Nav {
+
+std::unique_ptr<SceneNavMesh> SceneNavMesh::Bake(const NavMeshBakeInput& input,
+                                                 std::string_view owner) {
+    std::unique_ptr<SceneNavMesh> m(new SceneNavMesh());
+    m->mesh_ = BuildNavMesh(input, owner);
+    m->query_.reset(dtAllocNavMeshQuery());
+    if (!m->query_ || dtStatusFailed(m->query_->init(m->mesh_.get(), kMaxNodes)))
+        throw NavMeshBakeError("Nav mesh bake of scene \"" + std::string(owner) +
+                               "\": the query object could not be set up");
+    m->filter_.setIncludeFlags(kWalkableFlag);
+    m->filter_.setExcludeFlags(0);
+    m->agentRadius_ = input.agentRadius;
+    m->agentHeight_ = input.agentHeight;
+    m->cellSize_ = input.cellSize;
+    return m;
+}
+
+Vec3 SceneNavMesh::Extents(float horizontal) const {
+    return {horizontal, std::max(horizontal, agentHeight_), horizontal};
+}
+
+bool SceneNavMesh::FindNearest(Vec3 p, Vec3 ext, NearestPoint& out) const {
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(query_->findNearestPoly(&p.x, &ext.x, &filter_, &ref, nearest)) || !ref)
+        return false;
+    // Detour clamps the search box into the tile's height range, so a box wholly above or
+    // below the mesh still finds polygons: keep only what is inside the box.
+    if (std::fabs(nearest[1] - p.y) > ext.y) return false;
+    out.ref = ref;
+    out.point = {nearest[0], nearest[1], nearest[2]};
+    out.horizontalDistance = std::hypot(nearest[0] - p.x, nearest[2] - p.z);
+    return true;
+}
+
+bool SceneNavMesh::Raycast(const NearestPoint& start, Vec3 to, float& t, Vec3& normal) {
+    dtRaycastHit hit{};
+    hit.path = visited_.data();
+    hit.maxPath = kMaxVisited;
+    Vec3 end{to.x, start.point.y, to.z};
+    query_->raycast(start.ref, &start.point.x, &end.x, &filter_, 0, &hit);
+    if (hit.t == FLT_MAX) return false;
+    t = hit.t;
+    normal = {hit.hitNormal[0], hit.hitNormal[1], hit.hitNormal[2]};
+    return true;
+}
+
+Vec3 SceneNavMesh::MoveAlongSurface(const NearestPoint& start, Vec3 to) {
+    Vec3 end{to.x, start.point.y, to.z};
+    float result[3];
+    int count = 0;
+    if (dtStatusFailed(query_->moveAlongSurface(start.ref, &start.point.x, &end.x, &filter_, result,
+                                                visited_.data(), &count, kMaxVisited)))
+        return start.point;
+    return {result[0], result[1], result[2]};
+}
+
+void SceneNavMesh::AppendTriangulation(NavMeshTriangulation& out) const {
+    const dtNavMesh& mesh = *mesh_;
+    for (int ti = 0; ti < mesh.getMaxTiles(); ++ti) {
+        const dtMeshTile* tile = mesh.getTile(ti);
+        if (!tile || !tile->header) continue;
+        const int polyBase = int(out.vertices.size());
+        for (int i = 0; i < tile->header->vertCount; ++i) {
+            const float* v = &tile->verts[i * 3];
+            out.vertices.push_back({v[0], v[1], v[2]});
+        }
+        const int detailBase = int(out.vertices.size());
+        for (int i = 0; i < tile->header->detailVertCount; ++i) {
+            const float* v = &tile->detailVerts[i * 3];
+            out.vertices.push_back({v[0], v[1], v[2]});
+        }
+        for (int pi = 0; pi < tile->header->polyCount; ++pi) {
+            const dtPoly& poly = tile->polys[pi];
+            if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+            const dtPolyDetail& pd = tile->detailMeshes[pi];
+            for (int j = 0; j < pd.triCount; ++j) {
+                const unsigned char* tri = &tile->detailTris[(pd.triBase + j) * 4];
+                for (int k = 0; k < 3; ++k) {
+                    int v = tri[k];
+                    out.indices.push_back(v < poly.vertCount
+                                              ? polyBase + poly.verts[v]
+                                              : detailBase + int(pd.vertBase) + v - poly.vertCount);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace Engine::Nav
