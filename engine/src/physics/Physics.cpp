@@ -1,0 +1,95 @@
+#include "engine/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "physics/ColliderBody.h"
+#include "physics/PhysicsSystem.h"
+
+namespace Engine {
+namespace {
+
+PhysicsSystem& System() {
+    return Runtime::Get<PhysicsSystem>();
+}
+
+bool HitsTriggers(QueryTriggerInteraction q) {
+    switch (q) {
+        case QueryTriggerInteraction::Ignore:
+            return false;
+        case QueryTriggerInteraction::Collide:
+            return true;
+        case QueryTriggerInteraction::UseGlobal:
+            break;
+    }
+    return System().queriesHitTriggers;
+}
+
+// Rays longer than this are cut: the broadphase needs a finite end.
+constexpr float kMaxRayLength = 1e6f;
+
+}  // namespace
+
+bool Physics::QueriesHitTriggers() {
+    return System().queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool hit) {
+    System().queriesHitTriggers = hit;
+}
+
+bool Physics::Linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask,
+                       QueryTriggerInteraction triggers) {
+    Vec3 delta = end - start;
+    float length = delta.Length();
+    if (!(length > 0)) return false;
+    return System().Raycast(start, delta / length, length, layerMask, HitsTriggers(triggers), hit);
+}
+
+bool Physics::Linecast(Vec3 start, Vec3 end, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    RaycastHit ignored;
+    return Linecast(start, end, ignored, layerMask, triggers);
+}
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                      uint32_t layerMask, QueryTriggerInteraction triggers) {
+    float length = direction.Length();
+    if (!(length > 0) || !(maxDistance >= 0)) return false;
+    float reach = std::fmin(maxDistance, kMaxRayLength);
+    return System().Raycast(origin, direction / length, reach, layerMask, HitsTriggers(triggers),
+                            hit);
+}
+
+bool Physics::CheckBox(Vec3 center, Vec3 halfExtents, Quaternion orientation, uint32_t layerMask,
+                       QueryTriggerInteraction triggers) {
+    return System().CheckBox(center, halfExtents, orientation.Normalized(), layerMask,
+                             HitsTriggers(triggers));
+}
+
+bool Physics::CheckSphere(Vec3 center, float radius, uint32_t layerMask,
+                          QueryTriggerInteraction triggers) {
+    return System().CheckSphere(center, radius, layerMask, HitsTriggers(triggers));
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
+                                              QueryTriggerInteraction triggers) {
+    PhysicsSystem& sys = System();
+    sys.OverlapSphere(center, radius, layerMask, HitsTriggers(triggers));
+    std::vector<Collider*> out;
+    out.reserve(sys.Found().size());
+    for (ColliderBody* body : sys.Found())
+        out.push_back(&body->owner);
+    return out;
+}
+
+int Physics::OverlapSphereNonAlloc(Vec3 center, float radius, Collider** results, int capacity,
+                                   uint32_t layerMask, QueryTriggerInteraction triggers) {
+    PhysicsSystem& sys = System();
+    if (!results || capacity <= 0) return 0;
+    size_t n = sys.OverlapSphere(center, radius, layerMask, HitsTriggers(triggers));
+    int count = int(std::min<size_t>(n, size_t(capacity)));
+    for (int i = 0; i < count; ++i)
+        results[i] = &sys.Found()[i]->owner;
+    return count;
+}
+
+}  // namespace Engine

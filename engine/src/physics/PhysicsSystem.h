@@ -1,0 +1,76 @@
+#pragma once
+// The one collision world of the process: every enabled collider of every loaded scene.
+// Collision only (no dynamics). Poses and layers are synced lazily before each query by
+// comparing each collider's transform version and layer with what the world holds.
+// Bullet stays out of this header: engine tests include it.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/Physics.h"
+#include "engine/Runtime.h"
+
+class btBoxShape;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionWorld;
+class btDbvtBroadphase;
+class btDefaultCollisionConfiguration;
+class btNullPairCache;
+class btSphereShape;
+struct btCollisionObjectWrapper;
+struct btDbvtNode;
+
+namespace Engine {
+
+struct ColliderBody;
+
+class PhysicsSystem final : public Subsystem {
+  public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+
+    void Add(ColliderBody& body);
+    void Remove(ColliderBody& body);
+    size_t ColliderCount() const { return bodies_.size(); }
+
+    bool queriesHitTriggers = true;
+
+    // `direction` has unit length.
+    bool Raycast(Vec3 origin, Vec3 direction, float length, uint32_t mask, bool triggers,
+                 RaycastHit& hit);
+    bool CheckBox(Vec3 center, Vec3 halfExtents, Quaternion orientation, uint32_t mask,
+                  bool triggers);
+    bool CheckSphere(Vec3 center, float radius, uint32_t mask, bool triggers);
+    // Every overlapping collider into found(), sorted by creation order; returns the count.
+    size_t OverlapSphere(Vec3 center, float radius, uint32_t mask, bool triggers);
+    const std::vector<ColliderBody*>& Found() const { return found_; }
+
+    // Heap blocks the backend has asked for since start (all systems of the process).
+    static uint64_t BackendAllocations();
+
+  private:
+    void Sync();
+    // Calls `visit(body)` for each accepted collider touching the query shape until it
+    // returns false.
+    template <class Visit>
+    void ForEachTouching(const btCollisionObject& query, uint32_t mask, bool triggers, Visit visit);
+    bool Touching(const btCollisionObjectWrapper& query, ColliderBody& body);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btNullPairCache> pairs_;  // queries only: no pairs are kept
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btCollisionWorld> world_;
+
+    std::vector<ColliderBody*> bodies_;
+    std::vector<ColliderBody*> found_;      // capacity kept >= bodies_.size()
+    std::vector<const btDbvtNode*> stack_;  // tree walk, reused
+
+    std::unique_ptr<btBoxShape> queryBox_;
+    std::unique_ptr<btSphereShape> querySphere_;
+    std::unique_ptr<btCollisionObject> queryObject_;
+};
+
+}  // namespace Engine

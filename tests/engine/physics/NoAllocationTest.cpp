@@ -1,0 +1,124 @@
+// Queries must not touch the heap: this binary counts every operator new, and the
+// backend's own allocator is counted by the physics system.
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "PhysicsFixture.h"
+#include "physics/PhysicsSystem.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<size_t> allocations{0};
+
+void* Allocate(std::size_t size) {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
+    std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void* operator new(std::size_t size, std::align_val_t a) {
+    return AllocateAligned(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+    return AllocateAligned(size, a);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace PhysicsTest {
+namespace {
+
+using NoAllocation = PhysicsFixture;
+
+TEST_F(NoAllocation, QueriesAndTheSyncBeforeThemAllocateNothing) {
+    for (int i = 0; i < 10; ++i)
+        Box("wall", {float(i * 2), 1, 4}, {2, 2, 0.2f});
+    Box("door", {3, 1, 0}, {1.5f, 2, 0.1f})->SetTrigger(true);
+    CapsuleCollider* runner = Unit("runner", {0, 0, 0}, 8);
+    Unit("caught", {4, 0, 2}, 0);
+    Sphere("coin", {6, 0.5f, 1}, 0.3f);
+    Collider* results[4];
+    RaycastHit hit;
+    auto queries = [&](int i) {
+        float x = float(i % 20) * 0.5f;
+        // Moving a collider and switching a layer make the next query resync both.
+        runner->GetTransform().SetPosition({x, 0, 1});
+        runner->GetTransform().SetRotation(Quaternion::Euler(0, float(i * 7), 0));
+        runner->GetGameObject().SetLayer(i % 3 == 0 ? 0 : 8);
+        int found = 0;
+        found += Physics::Linecast({x, 1, -2}, {x, 1, 8}, hit, ~(1u << 8));
+        found += Physics::Linecast({x, 1, -2}, {x, 1, 8});
+        found += Physics::Raycast({0, 1, 1}, {1, 0, 0}, hit, 20, 1u << 8,
+                                  QueryTriggerInteraction::Ignore);
+        found += Physics::CheckBox({x, 1, 2}, {2.5f, 0, 2.25f}, Quaternion::Euler(0, x, 0));
+        found += Physics::CheckSphere({x, 1, 1}, 3, 1u << 8);
+        found += Physics::OverlapSphereNonAlloc({4, 1, 2}, 6, results, 4);
+        return found;
+    };
+    int warm = 0;
+    for (int i = 0; i < 20; ++i)
+        warm += queries(i);
+    ASSERT_GT(warm, 0);
+
+    const uint64_t backendBefore = PhysicsSystem::BackendAllocations();
+    allocations = 0;
+    counting = true;
+    int found = 0;
+    for (int i = 0; i < 200; ++i)
+        found += queries(i);
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0u);
+    EXPECT_EQ(PhysicsSystem::BackendAllocations(), backendBefore);
+    EXPECT_GT(found, 200);  // the queries did find things
+}
+
+TEST_F(NoAllocation, TheCountersSeeAllocationsWhenThereAreSome) {
+    // Guards the test above: both counters are live in this binary.
+    counting = true;
+    allocations = 0;
+    const uint64_t backendBefore = PhysicsSystem::BackendAllocations();
+    Box("wall", {0, 0, 0}, {1, 1, 1});
+    counting = false;
+    EXPECT_GT(allocations.load(), 0u);
+    EXPECT_GT(PhysicsSystem::BackendAllocations(), backendBefore);
+}
+
+}  // namespace
+}  // namespace PhysicsTest

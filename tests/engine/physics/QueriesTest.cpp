@@ -1,0 +1,431 @@
+#include <cmath>
+#include <vector>
+
+#include "PhysicsFixture.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "physics/PhysicsSystem.h"
+
+namespace PhysicsTest {
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+using Queries = PhysicsFixture;
+
+TEST_F(Queries, LinecastReportsTheNearerOfTwoBoxesWithDistancePointAndNormal) {
+    // Far box created first, so creation order cannot explain the answer.
+    BoxCollider* far = Box("far", {6, 0, 0}, {1, 1, 1});
+    BoxCollider* near = Box("near", {3, 0, 0}, {1, 2, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Linecast({0, 0, 0}, {10, 0, 0}, hit));
+    EXPECT_EQ(hit.collider, near);
+    EXPECT_EQ(hit.transform, &near->GetTransform());
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-5f);
+    ExpectNear(hit.point, {2.5f, 0, 0});
+    ExpectNear(hit.normal, {-1, 0, 0});
+
+    ASSERT_TRUE(Physics::Linecast({10, 0.2f, 0}, {0, 0.2f, 0}, hit));
+    EXPECT_EQ(hit.collider, far);
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-5f);
+    ExpectNear(hit.normal, {1, 0, 0});
+
+    // A segment that stops short of the first face finds nothing; one ending exactly on it does.
+    EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {2.49f, 0, 0}, hit));
+    EXPECT_TRUE(Physics::Linecast({0, 0, 0}, {2.5f, 0, 0}, hit));
+    // Passing beside both boxes.
+    EXPECT_FALSE(Physics::Linecast({0, 1.5f, 0}, {10, 1.5f, 0}));
+}
+
+TEST_F(Queries, RaycastNormalisesItsDirectionAndHonoursMaxDistance) {
+    Box("wall", {0, 0, 5}, {4, 4, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 3}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 4.0f));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 4.5f));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, hit));
+}
+
+TEST_F(Queries, LayerMaskSelectsByTheObjectsLayerAndSeesLayerChanges) {
+    Box("default", {2, 0, 0}, {1, 1, 1}, 0);
+    BoxCollider* victim = Box("victim", {1, 0, 0}, {0.5f, 1, 1}, 8);
+    const uint32_t victimMask = 1u << 8;
+    EXPECT_EQ(HitName({0, 0, 0}, {5, 0, 0}), "victim");
+    EXPECT_EQ(HitName({0, 0, 0}, {5, 0, 0}, ~victimMask), "default");
+    EXPECT_EQ(HitName({0, 0, 0}, {5, 0, 0}, victimMask), "victim");
+    EXPECT_EQ(HitName({0, 0, 0}, {5, 0, 0}, 1u << 3), "none");
+    EXPECT_TRUE(Physics::CheckSphere({1, 0, 0}, 0.1f, victimMask));
+    EXPECT_FALSE(Physics::CheckSphere({1, 0, 0}, 0.1f, ~victimMask));
+
+    // A unit that dies moves to the default layer: the next queries see it there.
+    victim->GetGameObject().SetLayer(0);
+    EXPECT_EQ(HitName({0, 0, 0}, {5, 0, 0}, victimMask), "none");
+    EXPECT_EQ(HitName({0, 0, 0}, {5, 0, 0}, ~victimMask), "victim");
+    EXPECT_FALSE(Physics::CheckSphere({1, 0, 0}, 0.1f, victimMask));
+    // Layer 31 is the sign bit of the backend's filter group.
+    victim->GetGameObject().SetLayer(31);
+    EXPECT_EQ(HitName({0, 0, 0}, {5, 0, 0}, 1u << 31), "victim");
+}
+
+struct TriggerCase {
+    QueryTriggerInteraction query;
+    bool globalHitsTriggers;
+    const char* expected;
+};
+void PrintTo(const TriggerCase& c, std::ostream* os) {
+    *os << "query " << int(c.query) << " global " << c.globalHitsTriggers;
+}
+class TriggerTreatment : public PhysicsFixture,
+                         public ::testing::WithParamInterface<TriggerCase> {};
+
+TEST_P(TriggerTreatment, DecidesWhetherTriggersAreFound) {
+    const TriggerCase& c = GetParam();
+    Box("trigger", {2, 0, 0}, {1, 1, 1})->SetTrigger(true);
+    Box("wall", {4, 0, 0}, {1, 1, 1});
+    Physics::SetQueriesHitTriggers(c.globalHitsTriggers);
+    EXPECT_EQ(HitName({0, 0, 0}, {10, 0, 0}, Physics::AllLayers, c.query), c.expected);
+    bool findsTrigger = std::string(c.expected) == "trigger";
+    EXPECT_EQ(Physics::CheckSphere({2, 0, 0}, 0.2f, Physics::AllLayers, c.query), findsTrigger);
+    EXPECT_EQ(Physics::OverlapSphere({2, 0, 0}, 0.2f, Physics::AllLayers, c.query).size(),
+              findsTrigger ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TriggerTreatment,
+    ::testing::Values(TriggerCase{QueryTriggerInteraction::Ignore, true, "wall"},
+                      TriggerCase{QueryTriggerInteraction::Collide, false, "trigger"},
+                      TriggerCase{QueryTriggerInteraction::UseGlobal, true, "trigger"},
+                      TriggerCase{QueryTriggerInteraction::UseGlobal, false, "wall"}));
+
+TEST_F(Queries, GlobalTriggerSettingDefaultsToTrueAndResets) {
+    EXPECT_TRUE(Physics::QueriesHitTriggers());
+    Physics::SetQueriesHitTriggers(false);
+    Runtime::Reset();
+    EXPECT_TRUE(Physics::QueriesHitTriggers());
+}
+
+TEST_F(Queries, RayStartingInsideOrOnAColliderDoesNotReportIt) {
+    // A seeker's radar starts inside its own capsule; a door line starts on its own box's face.
+    Unit("self", {0, 0, 0});
+    Sphere("ball", {0, 1, 3}, 1);
+    Box("wall", {0, 1, 6}, {4, 4, 0.5f});
+    EXPECT_EQ(HitName({0, 1, 0}, {0, 1, 10}), "ball");
+    EXPECT_EQ(HitName({0, 1, 3}, {0, 1, 10}), "wall");     // from inside the sphere
+    EXPECT_EQ(HitName({0, 1, 6}, {0, 1, 10}), "none");     // from inside the wall
+    EXPECT_EQ(HitName({0, 1, 5.75f}, {0, 1, 0}), "ball");  // from the wall's face, backwards
+
+    BoxCollider* door = Box("door", {10, 1, 0}, {2, 2, 0.1f});
+    CapsuleCollider* pusher = Unit("pusher", {10.3f, 0, 0});
+    EXPECT_EQ(HitName({9, 1, 0}, {11, 1, 0}), "pusher");
+    EXPECT_EQ(HitName({11, 1, 0}, {9, 1, 0}), "pusher");
+    // Rotated door: its ends come from the transform and still lie on its faces.
+    pusher->GetTransform().SetPosition({20, 0, 0});
+    door->GetTransform().SetRotation(Quaternion::Euler(0, 37, 0));
+    Transform& t = door->GetTransform();
+    EXPECT_EQ(HitName(t.TransformPoint({-1, 0, 0}), t.TransformPoint({1, 0, 0})), "none");
+}
+
+TEST_F(Queries, MovedTransformsAndParentsAreSeenByTheNextQuery) {
+    GameObject* parent = GameObject::Create("parent");
+    BoxCollider* box = Box("box", {3, 0, 0}, {1, 1, 1});
+    box->GetTransform().SetParent(&parent->GetTransform());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Linecast({0, 0, 0}, {10, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-5f);
+
+    box->GetTransform().SetPosition({5, 0, 0});
+    ASSERT_TRUE(Physics::Linecast({0, 0, 0}, {10, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+
+    parent->GetTransform().SetPosition({0, 0, 4});  // box now at (5, 0, 4)
+    EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {10, 0, 0}));
+    ASSERT_TRUE(Physics::Linecast({0, 0, 4}, {10, 0, 4}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+
+    // Parent turned by 90 degrees and scaled 2: local +x (5) becomes world -z (10), and the
+    // box is twice as big.
+    parent->GetTransform().SetPosition({0, 0, 0});
+    parent->GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));
+    parent->GetTransform().SetLocalScale({2, 2, 2});
+    EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {30, 0, 0}));
+    ASSERT_TRUE(Physics::Linecast({0, 0, 0}, {0, 0, -30}, hit));
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-4f);
+    ExpectNear(hit.transform->Position(), {0, 0, -10});
+    Bounds b = box->GetBounds();
+    ExpectNear(b.center, {0, 0, -10});
+    ExpectNear(b.extents, {1, 1, 1});
+
+    // A size change is seen too: local x now spans 3, which the parent turns onto world z.
+    box->SetSize({3, 1, 1});
+    ASSERT_TRUE(Physics::Linecast({0, 0, 0}, {0, 0, -30}, hit));
+    EXPECT_NEAR(hit.distance, 7.0f, 1e-4f);
+}
+
+TEST_F(Queries, DisabledInactiveAndDestroyedCollidersAreNotFound) {
+    BoxCollider* box = Box("box", {2, 0, 0}, {1, 1, 1});
+    const Vec3 a{0, 0, 0}, b{5, 0, 0};
+    box->SetEnabled(false);
+    EXPECT_EQ(HitName(a, b), "none");
+    EXPECT_FALSE(Physics::CheckSphere({2, 0, 0}, 0.1f));
+    box->SetEnabled(true);
+    EXPECT_EQ(HitName(a, b), "box");
+
+    // A moved-while-disabled collider comes back where its transform is now.
+    box->GetGameObject().SetActive(false);
+    EXPECT_EQ(HitName(a, b), "none");
+    box->GetTransform().SetPosition({2, 3, 0});
+    box->GetGameObject().SetActive(true);
+    EXPECT_EQ(HitName(a, b), "none");
+    EXPECT_EQ(HitName({0, 3, 0}, {5, 3, 0}), "box");
+
+    // Destroy is deferred, but the collider is gone for queries at once and after the frame.
+    GameObject::Destroy(&box->GetGameObject());
+    EXPECT_EQ(HitName({0, 3, 0}, {5, 3, 0}), "none");
+    Runtime::Step();
+    EXPECT_EQ(HitName({0, 3, 0}, {5, 3, 0}), "none");
+    EXPECT_EQ(Runtime::Get<PhysicsSystem>().ColliderCount(), 0u);
+
+    // Removing only the component.
+    BoxCollider* other = Box("other", {2, 0, 0}, {1, 1, 1});
+    GameObject::Destroy(other);
+    Runtime::Step();
+    EXPECT_EQ(HitName(a, b), "none");
+    EXPECT_EQ(Runtime::Get<PhysicsSystem>().ColliderCount(), 0u);
+}
+
+TEST_F(Queries, CollidersOfEveryLoadedSceneTakePartUntilTheirSceneGoes) {
+    Scene& shell = SceneManager::CreateScene("shell");
+    Scene& level = SceneManager::CreateScene("level");
+    GameObject* a = GameObject::Create("shellBox", &shell);
+    a->AddComponent<BoxCollider>();
+    GameObject* b = GameObject::Create("levelBox", &level);
+    b->GetTransform().SetPosition({0, 0, 3});
+    b->AddComponent<BoxCollider>();
+    EXPECT_EQ(HitName({0, 0, -5}, {0, 0, 5}), "shellBox");
+    EXPECT_EQ(HitName({0, 0, 5}, {0, 0, -5}), "levelBox");
+    Runtime::Reset();
+    EXPECT_EQ(Runtime::Get<PhysicsSystem>().ColliderCount(), 0u);
+    EXPECT_EQ(HitName({0, 0, -5}, {0, 0, 5}), "none");
+}
+
+TEST_F(Queries, CheckBoxWithAFlatRotatedBox) {
+    // The radar's pre-test: a box of height 0 turned with the unit.
+    Box("crate", {0, 0.5f, 3}, {1, 1, 1});
+    const Vec3 half{0.25f, 0, 2.75f};  // long along local z
+    const Vec3 center{0, 0.5f, 0};
+    EXPECT_FALSE(Physics::CheckBox(center, half, Quaternion::Euler(0, 90, 0)));  // along x
+    EXPECT_TRUE(Physics::CheckBox(center, half, Quaternion::Euler(0, 0, 0)));    // z up to 2.75
+    EXPECT_TRUE(Physics::CheckBox(center, half, Quaternion::Euler(0, 5, 0)));
+    EXPECT_FALSE(Physics::CheckBox(center, half, Quaternion::Euler(0, 20, 0)));
+    EXPECT_FALSE(Physics::CheckBox(center, half, Quaternion::Euler(0, 45, 0)));
+    // Above and below the crate the flat box misses; on its top face it touches.
+    EXPECT_FALSE(Physics::CheckBox({0, 1.2f, 0}, half, {}));
+    EXPECT_FALSE(Physics::CheckBox({0, -0.2f, 0}, half, {}));
+    EXPECT_TRUE(Physics::CheckBox({0, 1.0f, 0}, half, {}));
+    // Layer mask.
+    EXPECT_FALSE(Physics::CheckBox(center, half, {}, 1u << 8));
+
+    // A flat box as a collider: a rug.
+    Box("rug", {5, 0, 0}, {2, 0, 2}, 0, Quaternion::Euler(0, 45, 0));
+    EXPECT_TRUE(Physics::CheckSphere({5, 0.1f, 0}, 0.15f));
+    EXPECT_FALSE(Physics::CheckSphere({5, 0.2f, 0}, 0.15f));
+    EXPECT_TRUE(Physics::CheckSphere({5 + 1.3f, 0, 0}, 0.05f));      // inside the turned corner
+    EXPECT_FALSE(Physics::CheckSphere({5 + 1.3f, 0, 1.3f}, 0.05f));  // outside it
+    EXPECT_EQ(HitName({5.2f, 1, 0.1f}, {5.2f, -1, 0.1f}), "rug");
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Linecast({5.2f, 1, 0.1f}, {5.2f, -1, 0.1f}, hit));
+    EXPECT_NEAR(hit.distance, 1.0f, 1e-5f);
+}
+
+// Separating-axis reference for two boxes, independent of the backend.
+bool BoxesOverlap(Vec3 ca, Vec3 ha, Quaternion qa, Vec3 cb, Vec3 hb, Quaternion qb, float slack) {
+    Vec3 a[3] = {qa * Vec3{1, 0, 0}, qa * Vec3{0, 1, 0}, qa * Vec3{0, 0, 1}};
+    Vec3 b[3] = {qb * Vec3{1, 0, 0}, qb * Vec3{0, 1, 0}, qb * Vec3{0, 0, 1}};
+    float hA[3] = {ha.x, ha.y, ha.z}, hB[3] = {hb.x, hb.y, hb.z};
+    Vec3 d = cb - ca;
+    std::vector<Vec3> axes(a, a + 3);
+    axes.insert(axes.end(), b, b + 3);
+    for (auto& u : a)
+        for (auto& v : b)
+            axes.push_back(Vec3::Cross(u, v));
+    for (Vec3 axis : axes) {
+        if (axis.SqrLength() < 1e-8f) continue;
+        axis = axis.Normalized();
+        float ra = 0, rb = 0;
+        for (int i = 0; i < 3; ++i)
+            ra += hA[i] * std::abs(Vec3::Dot(a[i], axis));
+        for (int i = 0; i < 3; ++i)
+            rb += hB[i] * std::abs(Vec3::Dot(b[i], axis));
+        if (std::abs(Vec3::Dot(d, axis)) > ra + rb + slack) return false;
+    }
+    return true;
+}
+
+TEST_F(Queries, CheckBoxAgreesWithSeparatingAxesOnRandomFlatAndSolidBoxes) {
+    // Seeded layouts; cases within 1 cm of touching are skipped as ambiguous.
+    uint32_t seed = 12345;
+    auto rnd = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
+    };
+    int checked = 0, overlapping = 0;
+    for (int i = 0; i < 400; ++i) {
+        Runtime::Reset();
+        Vec3 cb{rnd(-2, 2), rnd(-1, 1), rnd(-2, 2)};
+        Vec3 hb{rnd(0.1f, 1.5f), rnd(0.1f, 1.0f), rnd(0.1f, 1.5f)};
+        Quaternion qb = Quaternion::Euler(rnd(0, 40), rnd(0, 360), 0);
+        Box("wall", cb, hb * 2, 0, qb);
+        Vec3 ca{rnd(-2, 2), rnd(-1, 1), rnd(-2, 2)};
+        Vec3 ha{rnd(0.1f, 2), i % 2 ? 0.0f : rnd(0.05f, 1), rnd(0.1f, 3)};
+        Quaternion qa = Quaternion::Euler(0, rnd(0, 360), 0);
+        bool loose = BoxesOverlap(ca, ha, qa, cb, hb, qb, 0.01f);
+        bool tight = BoxesOverlap(ca, ha, qa, cb, hb, qb, -0.01f);
+        if (loose != tight) continue;
+        ++checked;
+        overlapping += tight;
+        EXPECT_EQ(Physics::CheckBox(ca, ha, qa), tight) << "case " << i;
+    }
+    EXPECT_GT(checked, 300);
+    EXPECT_GT(overlapping, 50);
+    EXPECT_LT(overlapping, checked - 50);
+}
+
+TEST_F(Queries, CheckSphereAgainstEachShape) {
+    Unit("unit", {0, 0, 0});  // capsule x,z = 0, y 0..2, radius 0.5
+    Sphere("ball", {10, 0, 0}, 1);
+    Box("box", {20, 0, 0}, {2, 2, 2}, 0, Quaternion::Euler(0, 45, 0));
+    struct {
+        Vec3 center;
+        float radius;
+        bool expected;
+    } cases[] = {
+        {{0.8f, 1, 0}, 0.29f, false},      {{0.8f, 1, 0}, 0.31f, true},  // side of the capsule
+        {{0, 2.3f, 0}, 0.29f, false},      {{0, 2.3f, 0}, 0.31f, true},  // top cap
+        {{0.5f, 2.3f, 0}, 0.2f, false},                                  // beside the cap's rim
+        {{11.5f, 0, 0}, 0.49f, false},     {{11.5f, 0, 0}, 0.51f, true},
+        {{21.35f, 0, 0}, 0.05f, true},  // the turned corner reaches x 21.41
+        {{21.35f, 0, 0.5f}, 0.05f, false}, {{21.5f, 0, 0}, 0.05f, false},
+        {{20, 0, 0}, 0.0f, true},  // a point inside
+        {{5, 0, 0}, 1.0f, false},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(Physics::CheckSphere(c.center, c.radius), c.expected)
+            << c.center.x << "," << c.center.y << "," << c.center.z << " r " << c.radius;
+}
+
+TEST_F(Queries, OverlapSphereListsTouchingCollidersInCreationOrder) {
+    // Created in an order unrelated to position and tree layout.
+    auto* c = Unit("c", {1, 0, 0}, 8);
+    auto* a = Unit("a", {-1, 0, 0}, 8);
+    Unit("farAway", {5, 0, 0}, 8);
+    auto* b = Unit("b", {0, 0, 1.2f}, 8);
+    Unit("otherLayer", {0, 0, -1}, 0);
+    std::vector<Collider*> all = Physics::OverlapSphere({0, 1, 0}, 0.8f, 1u << 8);
+    EXPECT_EQ(all, (std::vector<Collider*>{c, a, b}));
+
+    Collider* results[2] = {};
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 1, 0}, 0.8f, results, 2, 1u << 8), 2);
+    EXPECT_EQ(results[0], c);
+    EXPECT_EQ(results[1], a);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 1, 0}, 0.8f, results, 0, 1u << 8), 0);
+
+    // Re-enabling does not change a collider's place in the order.
+    c->SetEnabled(false);
+    c->SetEnabled(true);
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 0.8f, 1u << 8), all);
+    EXPECT_TRUE(Physics::OverlapSphere({0, 1, 0}, 0.8f, 1u << 3).empty());
+}
+
+struct CapsuleRay {
+    const char* name;
+    Vec3 start, end;
+    float distance;
+};
+void PrintTo(const CapsuleRay& c, std::ostream* os) {
+    *os << c.name;
+}
+class CapsuleRays : public PhysicsFixture, public ::testing::WithParamInterface<CapsuleRay> {};
+
+TEST_P(CapsuleRays, HitDistanceWithinOneCentimetre) {
+    // Radius 0.5, height 2: core segment from y 0.5 to 1.5 above the feet at the origin.
+    Unit("unit", {0, 0, 0});
+    const CapsuleRay& c = GetParam();
+    RaycastHit hit;
+    if (c.distance < 0) {
+        EXPECT_FALSE(Physics::Linecast(c.start, c.end, hit));
+        return;
+    }
+    ASSERT_TRUE(Physics::Linecast(c.start, c.end, hit));
+    EXPECT_NEAR(hit.distance, c.distance, 0.01f);
+    // The reported point lies on the surface and the normal points out of it.
+    Vec3 core{0, std::fmin(1.5f, std::fmax(0.5f, hit.point.y)), 0};
+    EXPECT_NEAR(Vec3::Distance(hit.point, core), 0.5f, 0.01f);
+    EXPECT_GT(Vec3::Dot(hit.normal, hit.point - core), 0.49f);
+}
+
+const float kDiag = 3.0f - 0.5f;  // along a horizontal diagonal, the side is 0.5 from the axis
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CapsuleRays,
+    ::testing::Values(
+        CapsuleRay{"side", {-3, 1, 0}, {3, 1, 0}, 2.5f},
+        CapsuleRay{"sideDiagonal", {3 / 1.41421356f, 1.2f, 3 / 1.41421356f}, {0, 1.2f, 0}, kDiag},
+        CapsuleRay{"topCap", {0, 5, 0}, {0, 0, 0}, 3.0f},
+        CapsuleRay{"bottomCap", {0, -2, 0}, {0, 1, 0}, 2.0f},
+        // Off-centre onto the top cap: enters at height 1.5 + sqrt(0.25 - 0.09).
+        CapsuleRay{"capOffCentre", {0.3f, 4, 0}, {0.3f, 0, 0}, 4 - (1.5f + 0.4f)},
+        // Slanted at 45 degrees, aimed at the cap's centre from above.
+        CapsuleRay{"capSlanted", {-2, 3.5f, 0}, {0, 1.5f, 0}, 2 * 1.41421356f - 0.5f},
+        CapsuleRay{"grazingMiss", {-3, 1, 0.51f}, {3, 1, 0.51f}, -1},
+        CapsuleRay{"overTheTop", {-3, 2.01f, 0}, {3, 2.01f, 0}, -1},
+        CapsuleRay{"shortOfIt", {-3, 1, 0}, {-0.6f, 1, 0}, -1}));
+
+TEST_F(Queries, CapsuleFollowsItsAxisRotationAndScale) {
+    CapsuleCollider* cap = Unit("lying", {0, 0, 0});
+    cap->SetDirection(CapsuleCollider::Axis::X);  // lies along x at height 1, from x -1 to 1
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Linecast({0.9f, 3, 0}, {0.9f, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 3 - (1 + std::sqrt(0.25f - 0.16f)), 0.01f);
+    EXPECT_FALSE(Physics::Linecast({1.1f, 3, 0}, {1.1f, 0, 0}));
+
+    cap->GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));  // now along z
+    EXPECT_FALSE(Physics::Linecast({0.9f, 3, 0}, {0.9f, 0, 0}));
+    EXPECT_TRUE(Physics::Linecast({0, 3, 0.9f}, {0, 0, 0.9f}));
+
+    // Scale 2 on the axis and 3 across: length 4, radius 1.5; the centre moves to height 3.
+    cap->GetTransform().SetRotation({});
+    cap->GetTransform().SetLocalScale({2, 3, 1});
+    ASSERT_TRUE(Physics::Linecast({-5, 3, 0}, {0, 3, 0}, hit));
+    EXPECT_NEAR(hit.distance, 3.0f, 0.01f);
+    ASSERT_TRUE(Physics::Linecast({0, 10, 0}, {0, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 10 - 4.5f, 0.01f);
+    Bounds b = cap->GetBounds();
+    ExpectNear(b.center, {0, 3, 0});
+    ExpectNear(b.extents, {2, 1.5f, 1.5f});
+}
+
+TEST_F(Queries, InstantiatedCopiesCarryTheirCollidersSettings) {
+    BoxCollider* box = Box("template", {0, 0, 0}, {2, 0.5f, 1});
+    box->SetCenter({0, 1, 0});
+    box->SetTrigger(true);
+    GameObject* copy = GameObject::Instantiate(box->GetGameObject());
+    copy->GetTransform().SetPosition({5, 0, 0});
+    auto* copied = copy->GetComponent<BoxCollider>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->Size(), (Vec3{2, 0.5f, 1}));
+    EXPECT_EQ(copied->Center(), (Vec3{0, 1, 0}));
+    EXPECT_TRUE(copied->IsTrigger());
+    EXPECT_EQ(HitName({5, 5, 0}, {5, -5, 0}), "template");  // the copy keeps the name
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Linecast({5, 5, 0}, {5, -5, 0}, hit));
+    EXPECT_EQ(hit.collider, copied);
+    EXPECT_NEAR(hit.distance, 3.75f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace PhysicsTest
