@@ -1,0 +1,75 @@
+#pragma once
+// A multicast callback field (the game's public callback events). Like a value-typed
+// multicast delegate: copies share an immutable callback list, so an invocation walks the
+// list as it was when the call began, whatever its callbacks add or remove meanwhile.
+// Adding and removing allocate; invoking does not.
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/Delegate.h"
+
+namespace Game::Core {
+
+template <class... Args>
+class Action {
+  public:
+    using Callback = Delegate<void(Args...)>;
+
+    // Duplicates are allowed; each is called.
+    void Add(const Callback& callback) {
+        if (!callback) return;
+        auto next = callbacks_ ? std::make_shared<std::vector<Callback>>(*callbacks_)
+                               : std::make_shared<std::vector<Callback>>();
+        next->push_back(callback);
+        callbacks_ = std::move(next);
+    }
+    // Removes the last equal callback; nothing when there is none.
+    void Remove(const Callback& callback) {
+        if (!callbacks_) return;
+        auto found = std::find(callbacks_->rbegin(), callbacks_->rend(), callback);
+        if (found == callbacks_->rend()) return;
+        if (callbacks_->size() == 1) {
+            callbacks_.reset();
+            return;
+        }
+        auto next = std::make_shared<std::vector<Callback>>(*callbacks_);
+        next->erase(next->begin() + (std::distance(found, callbacks_->rend()) - 1));
+        callbacks_ = std::move(next);
+    }
+    Action& operator+=(const Callback& callback) {
+        Add(callback);
+        return *this;
+    }
+    Action& operator-=(const Callback& callback) {
+        Remove(callback);
+        return *this;
+    }
+    void Clear() { callbacks_.reset(); }
+
+    // Set: at least one callback.
+    explicit operator bool() const { return callbacks_ != nullptr; }
+    int Count() const { return callbacks_ ? int(callbacks_->size()) : 0; }
+    bool Contains(const Callback& callback) const {
+        return callbacks_ &&
+               std::find(callbacks_->begin(), callbacks_->end(), callback) != callbacks_->end();
+    }
+
+    // Calls every callback in order; an unset Action throws std::bad_function_call, as
+    // calling an unset callback does (use ActionExtentions::SafeInvoke to skip it). An error
+    // from a callback ends the call: the later ones are not called.
+    void Invoke(Args... args) const {
+        if (!callbacks_) throw std::bad_function_call();
+        std::shared_ptr<const std::vector<Callback>> snapshot = callbacks_;
+        for (const Callback& callback : *snapshot)
+            callback(args...);
+    }
+    void operator()(Args... args) const { Invoke(args...); }
+
+  private:
+    std::shared_ptr<const std::vector<Callback>> callbacks_;
+};
+
+}  // namespace Game::Core

@@ -1,0 +1,19 @@
+#include "core/Log.h"
+
+#include <typeinfo>
+
+#include "core/TypeName.h"
+#include "engine/Log.h"
+
+namespace Game {
+
+void Log::Info(std::string_view message) {
+    Engine::LogConsole::Info(message);
+}
+
+void Log::Exception(const std::exception& exception) {
+    // The same form as the errors the frame loop logs.
+    Engine::LogConsole::Exception(Core::DemangledName(typeid(exception)), exception.what());
+}
+
+}  // namespace Game
