@@ -3,9 +3,10 @@
 // and runs the state behaviours of the states it enters.
 //
 // - Enabled animators on active objects update in the frame's animation phase by
-//   Time::deltaTime × speed; a disabled one does not advance. Update(dt) may also be called
-//   directly (also on a disabled animator); Update(0) applies a Play or the entry state at
-//   once, firing the state-entered callbacks during that call.
+//   Time::deltaTime × speed; a disabled one does not advance and keeps its state. Update(dt)
+//   may also be called directly (also on a disabled animator); Update(0) applies a Play or
+//   the entry state at once, firing the state-entered callbacks during that call. An
+//   Update of an animator from its own callbacks is ignored (the running one goes on).
 // - Play, Rebind and a new controller take effect on the next update: the current state is
 //   left (OnStateExit) and the new one entered (OnStateEnter) then. Play always (re)enters
 //   the state, also the current one. Rebind calls no exit callbacks.
