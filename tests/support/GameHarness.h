@@ -1,0 +1,72 @@
+#pragma once
+// Runs the real game headless in the test process: a fresh engine, a temporary data
+// folder, the shipped content, and the log console captured for assertions.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "game/GameContent.h"
+#include "support/TempDir.h"
+
+namespace TestSupport {
+
+class GameHarness {
+public:
+    explicit GameHarness(bool openStore = true) {
+        Engine::Runtime::Reset(Engine::ClockMode::Virtual);
+        Engine::Runtime::SetVirtualFrameRate(60);
+        Engine::LogConsole::SetEchoToStderr(false);
+        Engine::LogConsole::Clear();
+        Engine::Random::Seed(Engine::Random::kDefaultSeed);
+        if (openStore) Engine::Preferences::Open(data_.Path());
+        Game::GameContent::Install();
+    }
+    ~GameHarness() {
+        Engine::Runtime::Reset();
+        Engine::Preferences::Close();
+    }
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    const std::filesystem::path& DataDir() const { return data_.Path(); }
+    void StartShell() { Engine::SceneManager::LoadScene(0); }
+    void StartLevelAlone(int buildIndex) { Engine::SceneManager::LoadScene(buildIndex); }
+    void Frames(int n) { Engine::Runtime::Run(n); }
+    void Seconds(float s) { Engine::Runtime::Run(int(s * 60 + 0.5f)); }
+
+    // Info texts in order.
+    static std::vector<std::string> Infos() {
+        std::vector<std::string> out;
+        for (auto& e : Engine::LogConsole::Entries())
+            if (e.level == Engine::LogLevel::Info) out.push_back(e.text);
+        return out;
+    }
+    static std::vector<std::string> Problems() {
+        std::vector<std::string> out;
+        for (auto& e : Engine::LogConsole::Entries())
+            if (e.level != Engine::LogLevel::Info) out.push_back(e.text);
+        return out;
+    }
+    static long Count(const std::string& text) {
+        auto infos = Infos();
+        return std::count(infos.begin(), infos.end(), text);
+    }
+    // Index of the first info entry equal to `text` at or after `from`; -1 when none.
+    static int IndexOf(const std::string& text, int from = 0) {
+        auto infos = Infos();
+        for (int i = from; i < int(infos.size()); ++i)
+            if (infos[i] == text) return i;
+        return -1;
+    }
+
+private:
+    TempDir data_;
+};
+
+}  // namespace TestSupport
