@@ -121,9 +121,9 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
         for (int s = 0; s < segments; ++s) {
             int top0 = r * row + s, top1 = top0 + 1;
             int bottom0 = top0 + row, bottom1 = bottom0 + 1;
-            // Going right (s grows) from the top row, then down, is clockwise from outside.
-            if (r != 0) b.Triangle(top0, top1, bottom1);
-            if (r != rings - 1) b.Triangle(top0, bottom1, bottom0);
+            // Seen from outside, s grows to the left; down, then right, is clockwise.
+            if (r != 0) b.Triangle(top0, bottom1, top1);
+            if (r != rings - 1) b.Triangle(top0, bottom0, bottom1);
         }
     return b.Build("Sphere");
 }
