@@ -60,7 +60,7 @@ bool Canvas::IsRootCanvas() const {
     return true;
 }
 
-void Canvas::UpdateLayout() {
+void Canvas::ApplyScreenMapping() {
     Transform& t = GetTransform();
     if (IsRootCanvas()) {
         if (t.Position() != Vec3::Zero()) t.SetPosition(Vec3::Zero());
@@ -74,6 +74,11 @@ void Canvas::UpdateLayout() {
         }
         if (t.LocalScale() != scale) t.SetLocalScale(scale);
     }
+}
+
+void Canvas::UpdateLayout() {
+    ApplyScreenMapping();
+    Transform& t = GetTransform();
     for (Transform* child : t.Children())
         SyncTree(*child);
 }

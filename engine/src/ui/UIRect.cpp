@@ -19,7 +19,9 @@ const Canvas* OwnRootCanvas(const GameObject& go) {
 // Brings every UIRect from the root down to `t` up to date, so that world matrices hold.
 void SyncChain(Transform& t) {
     if (Transform* parent = t.Parent()) SyncChain(*parent);
-    if (auto* rect = t.GetGameObject().GetComponent<UIRect>()) rect->SyncLayout();
+    GameObject& go = t.GetGameObject();
+    if (auto* canvas = go.GetComponent<Canvas>()) canvas->ApplyScreenMapping();
+    if (auto* rect = go.GetComponent<UIRect>()) rect->SyncLayout();
 }
 }  // namespace
 

@@ -49,9 +49,11 @@ class Canvas final : public Behaviour {
     // False for a canvas that lies below another canvas.
     bool IsRootCanvas() const;
 
-    // Puts the canvas transform on the screen mapping and brings every UIRect below it up
-    // to date (anchors follow a changed screen size; positions set through the transform
-    // are taken over as anchored positions).
+    // Puts the canvas transform on the screen mapping for the current screen size (a root
+    // canvas only). UIRect position reads do this for their own canvas.
+    void ApplyScreenMapping();
+    // ApplyScreenMapping, then brings every UIRect below it up to date (anchors follow a changed
+    // screen size; positions set through the transform are taken over as anchored positions).
     void UpdateLayout();
 
     // Root canvases that are active and enabled, by sorting order (stable); `out` is
