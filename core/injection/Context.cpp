@@ -7,38 +7,55 @@
 namespace Injection {
 
 void* Entry::Object() const {
-    if (!IsComponent()) return shared.get();
-    Engine::Object* object = Engine::Object::Find(component);
-    return object ? dynamic_cast<void*>(object) : nullptr;
+    switch (hold) {
+        case Hold::Shared:
+            return shared.get();
+        case Hold::Borrowed:
+            return borrowed.lock().get();
+        case Hold::Unowned:
+            return unowned;
+        case Hold::SceneObject: {
+            Engine::Object* object = Engine::Object::Find(sceneObject);
+            return object ? dynamic_cast<void*>(object) : nullptr;
+        }
+    }
+    return nullptr;
 }
 
 Injectable* Entry::AsInjectable() const {
-    if (!IsComponent()) return injectable;
-    return dynamic_cast<Injectable*>(Engine::Object::Find(component));
+    if (hold == Hold::SceneObject)
+        return dynamic_cast<Injectable*>(Engine::Object::Find(sceneObject));
+    if (!injectableOffset) return nullptr;
+    void* object = Object();
+    return object ? reinterpret_cast<Injectable*>(static_cast<char*>(object) + *injectableOffset)
+                  : nullptr;
 }
 
-namespace {
-// The context's own entry: it does not own itself.
-Entry SelfEntry(Context* self) {
-    return Entry{
-        typeid(Context), std::shared_ptr<void>(std::shared_ptr<void>(), self), {}, nullptr};
+Entry Entry::Borrow() const {
+    if (hold != Hold::Shared) return *this;
+    Entry copy{type, Hold::Borrowed};
+    copy.borrowed = shared;
+    copy.injectableOffset = injectableOffset;
+    return copy;
 }
-}  // namespace
 
 Context::Context() {
     _objectsMap.reserve(kInitialCapacity);
-    Put(SelfEntry(this));
+    InstallUnowned(*this);
 }
 
 Context::Context(const Context& parent) {
     _objectsMap.reserve(std::max(kInitialCapacity, parent._objectsMap.size()));
-    _objectsMap = parent._objectsMap;
-    Put(SelfEntry(this));
+    for (const Entry& entry : parent._objectsMap)
+        _objectsMap.push_back(entry.Borrow());
+    InstallUnowned(*this);
 }
 
 void Context::InstallSceneObject(Engine::Object* sceneObject) {
     if (!sceneObject) throw std::invalid_argument("Context::Install: empty scene object");
-    Put(Entry{typeid(*sceneObject), {}, sceneObject->Id(), nullptr});
+    Entry entry{typeid(*sceneObject), Entry::Hold::SceneObject};
+    entry.sceneObject = sceneObject->Id();
+    Put(std::move(entry));
 }
 
 void Context::Put(Entry entry) {
@@ -63,15 +80,16 @@ const Entry* Context::Find(std::type_index type) const {
     return nullptr;
 }
 
-void* Context::Get(std::type_index type) const {
+const Entry& Context::Require(std::type_index type) const {
     const Entry* entry = Find(type);
     if (!entry) throw NotFoundError(type);
-    return entry->Object();
+    return *entry;
 }
 
 void Context::ApplyInstall() {
     std::shared_ptr<Injector> injector = Get<Injector>();
-    // By index: the map may not change while injecting, but stay safe if it does.
+    if (!injector) throw NotFoundError(typeid(Injector));
+    // By index: injecting does not change the map, but stay safe if it does.
     for (size_t i = 0; i < _objectsMap.size(); ++i) {
         if (Injectable* target = _objectsMap[i].AsInjectable()) injector->Inject(*target);
     }

@@ -2,7 +2,9 @@
 // The injection context: one object per exact run-time type. A base class or an interface
 // is never a key, so installing a subclass does not replace its base's entry.
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <typeindex>
@@ -22,21 +24,34 @@ class Context final {
     // A root context, holding only itself.
     Context();
     // A child context: a snapshot of `parent`'s map (later installs into either are not seen
-    // by the other), then holding the child itself under Context.
+    // by the other), then holding the child itself under Context. The child borrows the
+    // parent's objects without owning them: the parent is expected to outlive it.
     explicit Context(const Context& parent);
     Context(Context&&) = delete;
     Context& operator=(const Context&) = delete;
     Context& operator=(Context&&) = delete;
 
     // Stores each object under its exact run-time type, in order, replacing what that type
-    // held. Plain objects come as std::shared_ptr (shared with the context); scene objects as
-    // pointers or Engine::Ref (held weakly). An empty object throws std::invalid_argument.
+    // held. Plain objects come as std::shared_ptr and the context shares their ownership;
+    // scene objects come as pointers or Engine::Ref and are held weakly. An empty object
+    // throws std::invalid_argument.
     template <class... Objects>
     void Install(const Objects&... objects) {
         (InstallOne(objects), ...);
     }
     // Start-up installs every component of its object this way.
     void InstallComponent(Engine::Component* component) { InstallSceneObject(component); }
+    // For an object that owns this context (a controller installing itself into its own
+    // context): held without ownership, so it must outlive the context.
+    template <class T>
+    void InstallUnowned(T& object) {
+        static_assert(!std::is_base_of_v<Engine::Object, T>,
+                      "scene objects are held by Engine::Ref");
+        Entry entry{TypeOf(object), Entry::Hold::Unowned};
+        entry.unowned = MostDerived(&object);
+        entry.injectableOffset = InjectableOffset(&object);
+        Put(std::move(entry));
+    }
 
     // Removes the entries under the objects' exact run-time types, whatever they hold.
     template <class... Objects>
@@ -48,17 +63,20 @@ class Context final {
     // Injects every installed object, in the map's order, with the Injector installed here.
     void ApplyInstall();
 
-    // What an Inject<T> field would get: Engine::Ref<T> or std::shared_ptr<T>. Throws
-    // NotFoundError when nothing is installed under exactly T.
+    // Throws NotFoundError when nothing is installed under exactly T. Scene objects come as
+    // Engine::Ref<T>, plain objects as std::shared_ptr<T> (see Entry::Shared).
     template <class T>
     auto Get() const {
-        const Entry* entry = Find(typeid(T));
-        if (!entry) throw NotFoundError(typeid(T));
-        return entry->As<T>();
+        const Entry& entry = Require(typeid(T));
+        if constexpr (std::is_base_of_v<Engine::Object, T>) {
+            return Engine::Ref<T>(entry.Pointer<T>());
+        } else {
+            return entry.Shared<T>();
+        }
     }
-    // The object's most-derived address (null for a destroyed component); throws
-    // NotFoundError when nothing is installed under exactly `type`.
-    void* Get(std::type_index type) const;
+    // The object's most-derived address (null once a borrowed or scene object is gone);
+    // throws NotFoundError when nothing is installed under exactly `type`.
+    void* Get(std::type_index type) const { return Require(type).Object(); }
 
     const Entry* Find(std::type_index type) const;
     bool Contains(std::type_index type) const { return Find(type) != nullptr; }
@@ -67,19 +85,41 @@ class Context final {
 
   private:
     template <class T>
+    static std::type_index TypeOf(const T& object) {
+        if constexpr (std::is_polymorphic_v<T>) {
+            return typeid(object);
+        } else {
+            return typeid(T);
+        }
+    }
+    template <class T>
+    static void* MostDerived(T* object) {
+        if constexpr (std::is_polymorphic_v<T>) {
+            return dynamic_cast<void*>(object);
+        } else {
+            return static_cast<void*>(object);
+        }
+    }
+    // Fixed for the object's run-time class, which is the entry's key.
+    template <class T>
+    static std::optional<std::ptrdiff_t> InjectableOffset(T* object) {
+        if constexpr (std::is_polymorphic_v<T>) {
+            if (Injectable* injectable = dynamic_cast<Injectable*>(object))
+                return reinterpret_cast<char*>(injectable) -
+                       static_cast<char*>(MostDerived(object));
+        }
+        return std::nullopt;
+    }
+
+    template <class T>
     void InstallOne(const std::shared_ptr<T>& object) {
         static_assert(!std::is_base_of_v<Engine::Object, T>,
                       "scene objects are installed by pointer or Engine::Ref, not shared_ptr");
         if (!object) throw std::invalid_argument("Context::Install: empty object");
-        if constexpr (std::is_polymorphic_v<T>) {
-            void* complete = dynamic_cast<void*>(object.get());
-            Put(Entry{typeid(*object),
-                      std::shared_ptr<void>(object, complete),
-                      {},
-                      dynamic_cast<Injectable*>(object.get())});
-        } else {
-            Put(Entry{typeid(T), std::shared_ptr<void>(object, object.get()), {}, nullptr});
-        }
+        Entry entry{TypeOf(*object), Entry::Hold::Shared};
+        entry.shared = std::shared_ptr<void>(object, MostDerived(object.get()));
+        entry.injectableOffset = InjectableOffset(object.get());
+        Put(std::move(entry));
     }
     template <class T>
     void InstallOne(T* sceneObject) {
@@ -95,12 +135,7 @@ class Context final {
 
     template <class T>
     void UninstallOne(const std::shared_ptr<T>& object) {
-        if (!object) return;
-        if constexpr (std::is_polymorphic_v<T>) {
-            UninstallType(typeid(*object));
-        } else {
-            UninstallType(typeid(T));
-        }
+        if (object) UninstallType(TypeOf(*object));
     }
     template <class T>
     void UninstallOne(T* sceneObject) {
@@ -109,6 +144,7 @@ class Context final {
         if (sceneObject) UninstallType(typeid(*sceneObject));
     }
 
+    const Entry& Require(std::type_index type) const;
     void Put(Entry entry);
 
     static constexpr size_t kInitialCapacity = 100;

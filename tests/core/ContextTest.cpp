@@ -81,8 +81,39 @@ TEST_F(ContextTest, ChildIsASnapshotOfItsParent) {
         << "installed in the root after the child was made";
     child.Install(std::make_shared<Extra>());
     EXPECT_THROW(root.Get<Extra>(), NotFoundError);
+    auto oldModel = root.Get<Model>();
     root.Install(std::make_shared<Model>());
-    EXPECT_NE(child.Get<Model>(), root.Get<Model>());
+    EXPECT_EQ(child.Get<Model>(), oldModel) << "the child keeps what the parent held then";
+}
+
+TEST_F(ContextTest, ChildBorrowsWithoutKeepingAlive) {
+    Context root;
+    root.Install(std::make_shared<Model>());
+    Context child(root);
+    root.Install(std::make_shared<Model>());  // the first model's last owner lets go
+    EXPECT_TRUE(child.Contains(typeid(Model)));
+    EXPECT_EQ(child.Get<Model>(), nullptr);
+    EXPECT_EQ(child.Get(typeid(Model)), nullptr);
+}
+
+namespace {
+// Owns a context and is installed in it, as a unit controller is.
+struct Owner {
+    Context context;
+    Owner() { context.InstallUnowned(*this); }
+};
+}  // namespace
+
+TEST_F(ContextTest, ObjectOwningItsContextIsInstalledUnowned) {
+    std::weak_ptr<Owner> watch;
+    {
+        auto owner = std::make_shared<Owner>();
+        watch = owner;
+        EXPECT_EQ(owner->context.Get<Owner>().get(), owner.get());
+        Context child(owner->context);
+        EXPECT_EQ(child.Get<Owner>().get(), owner.get());
+    }
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST_F(ContextTest, UninstallRemovesWhateverTheTypeHolds) {

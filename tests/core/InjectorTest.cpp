@@ -116,6 +116,17 @@ TEST_F(InjectorTest, ReinjectingRefreshesFromTheContext) {
     EXPECT_EQ(c._config.Get(), replacement.get());
 }
 
+TEST_F(InjectorTest, FieldsReferWithoutOwning) {
+    Consumer c;
+    injector->Inject(c);
+    context.Install(std::make_shared<Model>(Model{"newer"}));
+    model.reset();
+    EXPECT_FALSE(c._model) << "the replaced model had no owner left";
+    injector->Inject(c);
+    EXPECT_EQ(c._model->name, "newer");
+    EXPECT_EQ(c._model.Value(), context.Get<Model>());
+}
+
 TEST_F(InjectorTest, DeclaresOncePerClassAndFillsEveryInstance) {
     Consumer a, b;
     injector->Inject(a);
