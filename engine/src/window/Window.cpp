@@ -82,6 +82,12 @@ void Window::Open(const WindowSettings& settings) {
         Install();
         return;
     }
+    // Touches and the mouse stay separate sources: the UI and the joystick read both and
+    // must not see one finger twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A game window should not switch off the desktop compositor.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError(std::string("no display: no video driver could start (") +
                           SDL_GetError() + ")");

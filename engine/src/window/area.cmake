@@ -1,1 +1,3 @@
-set(AREA_DEPENDS)
+# The desktop backend draws the scene-side render and UI components and poses characters
+# from their animators.
+set(AREA_DEPENDS render ui anim)
