@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "core/Timer.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -127,6 +128,28 @@ TEST(TimerTest, ListenerErrorLeavesTheStep) {
     EXPECT_THROW(p.timer.Update(), std::runtime_error);
     EXPECT_EQ(p.events, "T") << "no ONE_SECOND_TICK after a failing TICK";
     EXPECT_FLOAT_EQ(p.timer.UnscaladeTime(), 42.01f - 41.97f) << "times were already updated";
+}
+
+TEST(TimerTest, FrameStepsDoNotAllocate) {
+    struct Count {
+        int n = 0;
+        void Hit() { ++n; }
+    } ticks, seconds, posts;
+    int32_t ms = 900;
+    Timer timer([&ms] { return ms; });
+    timer.TICK.Add(Delegate<void()>::From<&Count::Hit>(&ticks));
+    timer.ONE_SECOND_TICK.Add(Delegate<void()>::From<&Count::Hit>(&seconds));
+    timer.POST_TICK.Add(Delegate<void()>::From<&Count::Hit>(&posts));
+    CoreTest::AllocationScope scope;
+    for (int frame = 0; frame < 120; ++frame) {
+        ms += 16;
+        timer.Update();
+        timer.PostTick();
+    }
+    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_EQ(ticks.n, 120);
+    EXPECT_EQ(posts.n, 120);
+    EXPECT_EQ(seconds.n, 2);  // 0.9 s -> 2.82 s crosses 1 and 2
 }
 
 TEST(TimerTest, DefaultClockFollowsTheEnginesVirtualClock) {
