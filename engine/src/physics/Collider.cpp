@@ -31,7 +31,7 @@ void Collider::SetCenter(Vec3 center) {
 }
 
 void Collider::ShapeChanged() {
-    if (body_) body_->dirty = true;
+    if (body_ && body_->system) body_->system->Invalidate(*body_);
 }
 
 Bounds Collider::GetBounds() const {

@@ -78,7 +78,7 @@ WorldShape ColliderBody::Describe(const Collider& c) {
     Vec3 scale = Abs(t.LossyScale());
     WorldShape w;
     w.center = t.TransformPoint(c.center_);
-    w.rotation = t.Rotation();
+    w.SetRotation(t.Rotation());
     switch (c.kind_) {
         case Collider::ShapeKind::Box: {
             w.kind = WorldShape::Kind::Box;
@@ -115,7 +115,6 @@ void ColliderBody::Refresh() {
         btTransform(btQuaternion(q.x, q.y, q.z, q.w),
                     btVector3(world.center.x, world.center.y, world.center.z)));
     syncedVersion = owner.GetTransform().WorldVersion();
-    dirty = false;
 }
 
 }  // namespace Engine

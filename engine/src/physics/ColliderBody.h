@@ -32,8 +32,6 @@ struct ColliderBody {
     PhysicsSystem* system = nullptr;  // set while registered
     size_t slot = 0;                  // index in the system's list while registered
     uint64_t syncedVersion = 0;       // transform version of `world`
-    int syncedLayer = -1;             // layer the broadphase filter group holds
-    bool dirty = true;                // a dimension changed since the last refresh
 };
 
 // Filter group bits of a layer; layers outside 0..31 match no mask.

@@ -1,10 +1,13 @@
 #include "physics/PhysicsSystem.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
@@ -75,8 +78,8 @@ PhysicsSystem::PhysicsSystem() {
 }
 
 PhysicsSystem::~PhysicsSystem() {
-    while (!bodies_.empty())
-        Remove(*bodies_.back());
+    while (!entries_.empty())
+        Remove(*entries_.back().body);
     world_.reset();
 }
 
@@ -87,93 +90,163 @@ uint64_t PhysicsSystem::BackendAllocations() {
 void PhysicsSystem::Add(ColliderBody& body) {
     if (body.system) return;
     body.Refresh();
-    int layer = body.owner.GetGameObject().Layer();
-    world_->addCollisionObject(body.object.get(), LayerBits(layer), -1);
+    const GameObject& go = body.owner.GetGameObject();
+    world_->addCollisionObject(body.object.get(), LayerBits(go.Layer()), -1);
     world_->updateSingleAabb(body.object.get());
-    body.syncedLayer = layer;
     body.system = this;
-    body.slot = bodies_.size();
-    bodies_.push_back(&body);
-    found_.reserve(bodies_.size());
-    stack_.reserve(2 * bodies_.size() + 64);
+    body.slot = entries_.size();
+    entries_.push_back({&go.GetTransform(), &go, body.syncedVersion, go.Layer(), &body});
+    found_.reserve(entries_.size());
+    stack_.reserve(2 * entries_.size() + 64);
+    added_ = true;
 }
 
 void PhysicsSystem::Remove(ColliderBody& body) {
     if (body.system != this) return;
     world_->removeCollisionObject(body.object.get());
-    ColliderBody* last = bodies_.back();
-    bodies_[body.slot] = last;
-    last->slot = body.slot;
-    bodies_.pop_back();
+    entries_[body.slot] = entries_.back();
+    entries_[body.slot].body->slot = body.slot;
+    entries_.pop_back();
     body.system = nullptr;
 }
 
+void PhysicsSystem::Invalidate(const ColliderBody& body) {
+    if (body.system == this) entries_[body.slot].version = 0;
+}
+
 void PhysicsSystem::Sync() {
-    for (ColliderBody* body : bodies_) {
-        const GameObject& go = body->owner.GetGameObject();
-        if (body->dirty || go.GetTransform().WorldVersion() != body->syncedVersion) {
-            body->Refresh();
-            world_->updateSingleAabb(body->object.get());
+    for (Entry& e : entries_) {
+        if (e.transform->WorldVersion() != e.version) {
+            e.body->Refresh();
+            e.version = e.body->syncedVersion;
+            world_->updateSingleAabb(e.body->object.get());
         }
-        if (go.Layer() != body->syncedLayer) {
-            body->syncedLayer = go.Layer();
-            body->object->getBroadphaseHandle()->m_collisionFilterGroup = LayerBits(go.Layer());
+        if (e.object->Layer() != e.layer) {
+            e.layer = e.object->Layer();
+            e.body->object->getBroadphaseHandle()->m_collisionFilterGroup = LayerBits(e.layer);
         }
+    }
+}
+
+void PhysicsSystem::OnFrameEnd() {
+    // Every proxy lives in the dynamic tree (pairs are never computed, so nothing moves it
+    // to the fixed one). A full rebuild allocates, so it runs only after colliders came.
+    btDbvt& tree = broadphase_->m_sets[0];
+    if (added_) {
+        tree.optimizeTopDown();
+        added_ = false;
+    } else {
+        tree.optimizeIncremental(1 + tree.m_leaves / 16);
     }
 }
 
 namespace {
-struct RayCallback final : btBroadphaseRayCallback {
-    uint32_t mask;
-    bool triggers;
-    Vec3 origin, direction;
-    float best;
-    ColliderBody* hit = nullptr;
-    Vec3 normal;
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        auto* body = static_cast<ColliderBody*>(object->getUserPointer());
-        if (!Accepts(*body, mask, triggers)) return true;
-        float t;
-        Vec3 n;
-        if (!IntersectRay(body->world, origin, direction, best, t, n)) return true;
-        // Equal distances: the older collider wins, whatever the tree's order.
-        if (hit && t == best && body->order > hit->order) return true;
-        best = t;
-        hit = body;
-        normal = n;
-        return true;
+// Segment origin + t * dir, 0 <= t <= t1, against a tree node's box. An axis the segment
+// runs parallel to has an infinite inverse; the origin then decides alone.
+struct SegmentSlabs {
+    float ox, oy, oz, ix, iy, iz;
+    Vec3 direction;
+
+    SegmentSlabs(Vec3 o, Vec3 d)
+        : ox(o.x),
+          oy(o.y),
+          oz(o.z),
+          ix(Inverse(d.x)),
+          iy(Inverse(d.y)),
+          iz(Inverse(d.z)),
+          direction(d) {}
+    static float Inverse(float v) {
+        return v == 0.0f ? std::numeric_limits<float>::infinity() : 1.0f / v;
+    }
+    static bool Slab(float lo, float hi, float o, float inv, float& t0, float& t1) {
+        if (std::isinf(inv)) return o >= lo && o <= hi;
+        float a = (lo - o) * inv, b = (hi - o) * inv;
+        t0 = std::max(t0, std::min(a, b));
+        t1 = std::min(t1, std::max(a, b));
+        return t0 <= t1;
+    }
+    bool Crosses(const btDbvtVolume& box, float t1) const {
+        const btVector3& lo = box.Mins();
+        const btVector3& hi = box.Maxs();
+        float t0 = 0;
+        return Slab(lo.x(), hi.x(), ox, ix, t0, t1) && Slab(lo.y(), hi.y(), oy, iy, t0, t1) &&
+               Slab(lo.z(), hi.z(), oz, iz, t0, t1);
+    }
+    // How far along the segment a node's centre lies: nearer nodes are walked first.
+    float Along(const btDbvtVolume& box) const {
+        btVector3 c = box.Center();
+        return (c.x() - ox) * direction.x + (c.y() - oy) * direction.y + (c.z() - oz) * direction.z;
     }
 };
+
 }  // namespace
 
 bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float length, uint32_t mask, bool triggers,
                             RaycastHit& out) {
     Sync();
-    RayCallback cb;
-    cb.mask = mask;
-    cb.triggers = triggers;
-    cb.origin = origin;
-    cb.direction = direction;
-    cb.best = length;
-    for (int i = 0; i < 3; ++i) {
-        float d = (&direction.x)[i];
-        cb.m_rayDirectionInverse[i] = d == 0.0f ? BT_LARGE_FLOAT : 1.0f / d;
-        cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0f;
+    const SegmentSlabs slabs(origin, direction);
+    float best = length;
+    ColliderBody* nearest = nullptr;
+    Vec3 normal;
+    // Own walk of the broadphase trees: the segment shortens with each hit, which prunes
+    // the rest of the walk.
+    for (const btDbvt& tree : broadphase_->m_sets) {
+        if (!tree.m_root) continue;
+        stack_.clear();
+        stack_.push_back(tree.m_root);
+        while (!stack_.empty()) {
+            const btDbvtNode* node = stack_.back();
+            stack_.pop_back();
+            if (!slabs.Crosses(node->volume, best)) continue;
+            if (node->isinternal()) {
+                const btDbvtNode* a = node->childs[0];
+                const btDbvtNode* b = node->childs[1];
+                if (slabs.Along(a->volume) < slabs.Along(b->volume)) std::swap(a, b);
+                stack_.push_back(a);
+                stack_.push_back(b);  // the nearer one is popped first
+                continue;
+            }
+            auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            auto* body = static_cast<ColliderBody*>(object->getUserPointer());
+            if (!Accepts(*body, mask, triggers)) continue;
+            float t;
+            Vec3 n;
+            if (!IntersectRay(body->world, origin, direction, best, t, n)) continue;
+            // Equal distances: the older collider wins, whatever the tree's order.
+            if (nearest && t == best && body->order > nearest->order) continue;
+            best = t;
+            nearest = body;
+            normal = n;
+        }
     }
-    cb.m_lambda_max = length;
-    broadphase_->rayTest(Bt(origin), Bt(origin + direction * length), cb);
-    if (!cb.hit) return false;
-    out.collider = &cb.hit->owner;
-    out.transform = &cb.hit->owner.GetTransform();
-    out.distance = cb.best;
-    out.point = origin + direction * cb.best;
-    out.normal = cb.normal;
+    if (!nearest) return false;
+    out.collider = &nearest->owner;
+    out.transform = &nearest->owner.GetTransform();
+    out.distance = best;
+    out.point = origin + direction * best;
+    out.normal = normal;
     return true;
 }
 
 bool PhysicsSystem::Touching(const btCollisionObjectWrapper& query, ColliderBody& body) {
+    // GJK on the cores answers "touching" without a penetration depth (no EPA, no
+    // manifold): the shapes touch when the cores overlap or lie within both margins.
+    auto* a = static_cast<const btConvexShape*>(query.getCollisionShape());
+    const btConvexShape* b = body.shape.get();
+    const btTransform& ta = query.getWorldTransform();
+    const btTransform& tb = body.object->getWorldTransform();
+    btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
+    btGjkEpaSolver2::sResults r;
+    if (btGjkEpaSolver2::Distance(a, ta, b, tb, guess, r))
+        return r.distance <= a->getMargin() + b->getMargin() + kTouchTolerance;
+    if (r.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+    return TouchingByContact(query, body);  // degenerate for GJK: the full pair algorithm
+}
+
+bool PhysicsSystem::TouchingByContact(const btCollisionObjectWrapper& query, ColliderBody& body) {
     btCollisionObjectWrapper other(nullptr, body.shape.get(), body.object.get(),
                                    body.object->getWorldTransform(), -1, -1);
     btCollisionAlgorithm* algorithm =

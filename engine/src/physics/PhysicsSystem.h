@@ -24,6 +24,8 @@ struct btDbvtNode;
 
 namespace Engine {
 
+class GameObject;
+class Transform;
 struct ColliderBody;
 
 class PhysicsSystem final : public Subsystem {
@@ -33,7 +35,12 @@ class PhysicsSystem final : public Subsystem {
 
     void Add(ColliderBody& body);
     void Remove(ColliderBody& body);
-    size_t ColliderCount() const { return bodies_.size(); }
+    // A dimension of a registered collider changed: refresh it before the next query.
+    void Invalidate(const ColliderBody& body);
+    size_t ColliderCount() const { return entries_.size(); }
+
+    // Keeps the broadphase tree tight: rebuilt after colliders came, refined otherwise.
+    void OnFrameEnd() override;
 
     bool queriesHitTriggers = true;
 
@@ -57,6 +64,7 @@ class PhysicsSystem final : public Subsystem {
     template <class Visit>
     void ForEachTouching(const btCollisionObject& query, uint32_t mask, bool triggers, Visit visit);
     bool Touching(const btCollisionObjectWrapper& query, ColliderBody& body);
+    bool TouchingByContact(const btCollisionObjectWrapper& query, ColliderBody& body);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -64,8 +72,17 @@ class PhysicsSystem final : public Subsystem {
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btCollisionWorld> world_;
 
-    std::vector<ColliderBody*> bodies_;
-    std::vector<ColliderBody*> found_;      // capacity kept >= bodies_.size()
+    // What the sync before each query compares, packed for a linear walk.
+    struct Entry {
+        const Transform* transform;
+        const GameObject* object;
+        uint64_t version;  // transform version the backend holds; 0 = stale
+        int layer;         // layer the backend's filter group holds
+        ColliderBody* body;
+    };
+    std::vector<Entry> entries_;
+    bool added_ = false;                    // colliders came since the last rebuild
+    std::vector<ColliderBody*> found_;      // capacity kept >= entries_.size()
     std::vector<const btDbvtNode*> stack_;  // tree walk, reused
 
     std::unique_ptr<btBoxShape> queryBox_;

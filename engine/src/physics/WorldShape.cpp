@@ -105,9 +105,8 @@ bool RayCapsule(D3 p, D3 d, double r, double halfSeg, int axis, double maxT, dou
 
 bool IntersectRay(const WorldShape& s, Vec3 origin, Vec3 direction, float maxT, float& t,
                   Vec3& normal) {
-    Quaternion inv = s.rotation.Inverse();
-    D3 p(inv * (origin - s.center));
-    D3 d(inv * direction);
+    D3 p(s.ToLocal(origin - s.center));
+    D3 d(s.ToLocal(direction));
     double tt = 0;
     switch (s.kind) {
         case WorldShape::Kind::Box: {
@@ -116,7 +115,7 @@ bool IntersectRay(const WorldShape& s, Vec3 origin, Vec3 direction, float maxT, 
             if (!RayBox(p, d, s.halfExtents, maxT, tt, axis, sign)) return false;
             Vec3 n;
             (axis == 0 ? n.x : (axis == 1 ? n.y : n.z)) = float(sign);
-            normal = s.rotation * n;
+            normal = s.ToWorld(n);
             break;
         }
         case WorldShape::Kind::Sphere: {
@@ -126,13 +125,13 @@ bool IntersectRay(const WorldShape& s, Vec3 origin, Vec3 direction, float maxT, 
             tt = SphereEntry(p, d, D3(0, 0, 0), r);
             if (tt < 0 || tt > maxT) return false;
             D3 n = (p + d * tt) * (r > 0 ? 1.0 / r : 0.0);
-            normal = s.rotation * n.ToVec3();
+            normal = s.ToWorld(n.ToVec3());
             break;
         }
         case WorldShape::Kind::Capsule: {
             D3 n(0, 0, 0);
             if (!RayCapsule(p, d, s.radius, s.halfSegment, s.axis, maxT, tt, n)) return false;
-            normal = s.rotation * n.ToVec3();
+            normal = s.ToWorld(n.ToVec3());
             break;
         }
     }
@@ -145,8 +144,7 @@ Bounds WorldBounds(const WorldShape& s) {
     b.center = s.center;
     switch (s.kind) {
         case WorldShape::Kind::Box: {
-            Vec3 ax = s.rotation * Vec3{1, 0, 0}, ay = s.rotation * Vec3{0, 1, 0},
-                 az = s.rotation * Vec3{0, 0, 1};
+            Vec3 ax = s.axes[0], ay = s.axes[1], az = s.axes[2];
             Vec3 h = s.halfExtents;
             b.extents = {std::abs(ax.x) * h.x + std::abs(ay.x) * h.y + std::abs(az.x) * h.z,
                          std::abs(ax.y) * h.x + std::abs(ay.y) * h.y + std::abs(az.y) * h.z,
@@ -159,7 +157,7 @@ Bounds WorldBounds(const WorldShape& s) {
         case WorldShape::Kind::Capsule: {
             Vec3 local;
             (s.axis == 0 ? local.x : (s.axis == 1 ? local.y : local.z)) = s.halfSegment;
-            Vec3 a = s.rotation * local;
+            Vec3 a = s.ToWorld(local);
             b.extents = {std::abs(a.x) + s.radius, std::abs(a.y) + s.radius,
                          std::abs(a.z) + s.radius};
             break;

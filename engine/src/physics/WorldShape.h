@@ -12,6 +12,18 @@ struct WorldShape {
     Kind kind = Kind::Box;
     Vec3 center;
     Quaternion rotation;
+    Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // local x, y, z in the world
+
+    void SetRotation(Quaternion q) {
+        rotation = q;
+        axes[0] = q * Vec3{1, 0, 0};
+        axes[1] = q * Vec3{0, 1, 0};
+        axes[2] = q * Vec3{0, 0, 1};
+    }
+    Vec3 ToLocal(Vec3 v) const {
+        return {Vec3::Dot(v, axes[0]), Vec3::Dot(v, axes[1]), Vec3::Dot(v, axes[2])};
+    }
+    Vec3 ToWorld(Vec3 v) const { return axes[0] * v.x + axes[1] * v.y + axes[2] * v.z; }
     Vec3 halfExtents;       // box
     float radius = 0;       // sphere, capsule
     float halfSegment = 0;  // capsule: half the length of the core segment
