@@ -33,7 +33,7 @@ Injectable* Entry::AsInjectable() const {
 
 Entry Entry::Borrow() const {
     if (hold != Hold::Shared) return *this;
-    Entry copy{type, Hold::Borrowed};
+    Entry copy(type, Hold::Borrowed);
     copy.borrowed = shared;
     copy.injectableOffset = injectableOffset;
     return copy;
@@ -53,7 +53,7 @@ Context::Context(const Context& parent) {
 
 void Context::InstallSceneObject(Engine::Object* sceneObject) {
     if (!sceneObject) throw std::invalid_argument("Context::Install: empty scene object");
-    Entry entry{typeid(*sceneObject), Entry::Hold::SceneObject};
+    Entry entry(typeid(*sceneObject), Entry::Hold::SceneObject);
     entry.sceneObject = sceneObject->Id();
     Put(std::move(entry));
 }

@@ -47,7 +47,7 @@ class Context final {
     void InstallUnowned(T& object) {
         static_assert(!std::is_base_of_v<Engine::Object, T>,
                       "scene objects are held by Engine::Ref");
-        Entry entry{TypeOf(object), Entry::Hold::Unowned};
+        Entry entry(TypeOf(object), Entry::Hold::Unowned);
         entry.unowned = MostDerived(&object);
         entry.injectableOffset = InjectableOffset(&object);
         Put(std::move(entry));
@@ -116,7 +116,7 @@ class Context final {
         static_assert(!std::is_base_of_v<Engine::Object, T>,
                       "scene objects are installed by pointer or Engine::Ref, not shared_ptr");
         if (!object) throw std::invalid_argument("Context::Install: empty object");
-        Entry entry{TypeOf(*object), Entry::Hold::Shared};
+        Entry entry(TypeOf(*object), Entry::Hold::Shared);
         entry.shared = std::shared_ptr<void>(object, MostDerived(object.get()));
         entry.injectableOffset = InjectableOffset(object.get());
         Put(std::move(entry));

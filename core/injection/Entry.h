@@ -22,6 +22,8 @@ class Injectable;
 struct Entry {
     enum class Hold { Shared, Borrowed, Unowned, SceneObject };
 
+    Entry(std::type_index type_, Hold hold_) : type(type_), hold(hold_) {}
+
     std::type_index type;
     Hold hold;
     std::shared_ptr<void> shared;  // Shared: the most-derived address, owned with others
