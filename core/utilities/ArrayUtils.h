@@ -2,6 +2,7 @@
 // Appending to an array whose final length the caller states.
 
 #include <cstddef>
+#include <initializer_list>
 #include <stdexcept>
 #include <vector>
 
