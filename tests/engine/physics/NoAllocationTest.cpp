@@ -92,6 +92,8 @@ TEST_F(NoAllocation, QueriesAndTheSyncBeforeThemAllocateNothing) {
         found += Physics::OverlapSphereNonAlloc({4, 1, 2}, 6, results, 4);
         return found;
     };
+    PhysicsSystem& system = Runtime::Get<PhysicsSystem>();
+    system.OnFrameEnd();  // the tree rebuild after colliders came may allocate, once
     int warm = 0;
     for (int i = 0; i < 20; ++i)
         warm += queries(i);
@@ -101,8 +103,10 @@ TEST_F(NoAllocation, QueriesAndTheSyncBeforeThemAllocateNothing) {
     allocations = 0;
     counting = true;
     int found = 0;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 200; ++i) {
         found += queries(i);
+        if (i % 4 == 3) system.OnFrameEnd();  // per-frame tree upkeep
+    }
     counting = false;
     EXPECT_EQ(allocations.load(), 0u);
     EXPECT_EQ(PhysicsSystem::BackendAllocations(), backendBefore);

@@ -139,6 +139,7 @@ TEST_F(Queries, MovedTransformsAndParentsAreSeenByTheNextQuery) {
     ASSERT_TRUE(Physics::Linecast({0, 0, 0}, {10, 0, 0}, hit));
     EXPECT_NEAR(hit.distance, 2.5f, 1e-5f);
 
+    Runtime::Step();  // the frame end rebuilds the broadphase tree; moves must still show
     box->GetTransform().SetPosition({5, 0, 0});
     ASSERT_TRUE(Physics::Linecast({0, 0, 0}, {10, 0, 0}, hit));
     EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
