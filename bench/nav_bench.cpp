@@ -1,6 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
+#include "engine/GameObject.h"
 #include "engine/NavMesh.h"
+#include "engine/NavMeshAgent.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -32,5 +36,36 @@ void BM_NavMoveAlongSurface(benchmark::State& state) {
     Runtime::Reset();
 }
 BENCHMARK(BM_NavMoveAlongSurface);
+
+// One frame of 10 agents walking between rooms: the crowd update and the write-back to
+// their transforms (the rest of the frame is nearly empty here).
+void BM_NavCrowd10Agents(benchmark::State& state) {
+    Runtime::Reset();
+    Scene& scene = SceneManager::CreateScene("Bench");
+    NavMesh::Bake(scene, NavFixtures::Rooms20());
+    const Vec3 spots[] = {{2.5f, 0, 2.5f},  {17.5f, 0, 17.5f}, {2.5f, 0, 17.5f}, {17.5f, 0, 2.5f},
+                          {7.5f, 0, 12.5f}, {12.5f, 0, 7.5f},  {7.5f, 0, 2.5f},  {12.5f, 0, 17.5f}};
+    constexpr int kSpots = 8;
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 10; ++i) {
+        GameObject* go = GameObject::Create("agent", &scene);
+        go->GetTransform().SetPosition(spots[i % kSpots]);
+        auto* a = go->AddComponent<NavMeshAgent>();
+        a->SetSpeed(5);
+        a->SetAngularSpeed(300);
+        a->SetAcceleration(10000);
+        a->SetDestination(spots[(i + 3) % kSpots]);
+        agents.push_back(a);
+    }
+    int next = 0;
+    for (auto _ : state) {
+        Runtime::Step();
+        for (NavMeshAgent* a : agents)
+            if (a->remainingDistance() <= 0 && !a->pathPending())
+                a->SetDestination(spots[next++ % kSpots]);
+    }
+    Runtime::Reset();
+}
+BENCHMARK(BM_NavCrowd10Agents)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

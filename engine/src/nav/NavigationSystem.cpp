@@ -3,26 +3,34 @@
 #include <algorithm>
 
 #include "engine/Scene.h"
+#include "nav/NavProbe.h"
 
 namespace Engine::Nav {
 
 void NavigationSystem::SetMesh(const Scene& scene, std::unique_ptr<SceneNavMesh> mesh) {
-    for (auto& s : scenes_)
-        if (s.scene == scene.Id()) {
-            s.mesh = std::move(mesh);
-            return;
-        }
-    scenes_.push_back({scene.Id(), std::move(mesh)});
+    auto crowd = std::make_unique<SceneCrowd>(*mesh);
+    SceneNav* nav = FindNav(scene.Id());
+    if (!nav) nav = &scenes_.emplace_back(SceneNav{scene.Id(), 0, nullptr, nullptr});
+    // The old crowd goes before the old mesh it steers on.
+    nav->crowd.reset();
+    nav->mesh = std::move(mesh);
+    nav->crowd = std::move(crowd);
+    nav->generation = nextGeneration_++;
 }
 
 void NavigationSystem::Clear(const Scene& scene) {
     std::erase_if(scenes_, [&](const SceneNav& s) { return s.scene == scene.Id(); });
 }
 
-SceneNavMesh* NavigationSystem::Find(const Scene& scene) {
+SceneNav* NavigationSystem::FindNav(ObjectId scene) {
     for (auto& s : scenes_)
-        if (s.scene == scene.Id()) return s.mesh.get();
+        if (s.scene == scene) return &s;
     return nullptr;
+}
+
+SceneNavMesh* NavigationSystem::Find(const Scene& scene) {
+    SceneNav* nav = FindNav(scene.Id());
+    return nav ? nav->mesh.get() : nullptr;
 }
 
 bool NavigationSystem::FindNearest(Vec3 p, float horizontal, SceneNavMesh*& mesh,
@@ -41,6 +49,23 @@ bool NavigationSystem::FindNearest(Vec3 p, float horizontal, SceneNavMesh*& mesh
 
 void NavigationSystem::OnSceneUnloading(Scene& scene) {
     Clear(scene);
+}
+
+int CrowdAgentCount(const Scene& scene) {
+    auto* nav = Runtime::TryGet<NavigationSystem>();
+    if (!nav) return -1;
+    for (auto& s : nav->Scenes())
+        if (s.scene == scene.Id()) return s.crowd->ActiveCount();
+    return -1;
+}
+
+void UpdateAgents() {
+    if (auto* nav = Runtime::TryGet<NavigationSystem>()) nav->OnDelayedCalls();
+}
+
+size_t MeshCount() {
+    auto* nav = Runtime::TryGet<NavigationSystem>();
+    return nav ? nav->Scenes().size() : 0;
 }
 
 }  // namespace Engine::Nav

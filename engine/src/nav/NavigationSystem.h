@@ -1,19 +1,29 @@
 #pragma once
-// Owns one nav mesh per scene (keyed by the scene's id, never a pointer into it) and drops
-// it when the scene unloads.
+// Owns one nav mesh and one crowd per scene (keyed by the scene's id, never a pointer into
+// it), drops them when the scene unloads, and drives the agents once a frame in the
+// delayed-calls phase.
 
 #include <memory>
 #include <vector>
 
 #include "engine/Object.h"
 #include "engine/Runtime.h"
+#include "nav/SceneCrowd.h"
 #include "nav/SceneNavMesh.h"
+
+namespace Engine {
+class NavMeshAgent;
+}
 
 namespace Engine::Nav {
 
+struct AgentState;
+
 struct SceneNav {
     ObjectId scene;
+    uint64_t generation = 0;  // new for every bake: crowd slots of older bakes are stale
     std::unique_ptr<SceneNavMesh> mesh;
+    std::unique_ptr<SceneCrowd> crowd;  // after the mesh: it goes first
 };
 
 class NavigationSystem final : public Subsystem {
@@ -26,10 +36,29 @@ class NavigationSystem final : public Subsystem {
     // Nearest point over every loaded mesh; `horizontal` bounds the search.
     bool FindNearest(Vec3 p, float horizontal, SceneNavMesh*& mesh, NearestPoint& out);
 
+    // Agents (NavigationAgents.cpp).
+    void Register(NavMeshAgent& agent);
+    void Unregister(NavMeshAgent& agent);
+    // Puts the agent in its scene's crowd if it is not; false when it cannot be.
+    bool Join(NavMeshAgent& agent);
+    void Leave(AgentState& state);
+    SceneCrowd* CrowdOf(const AgentState& state);
+    bool RequestPath(NavMeshAgent& agent, Vec3 target);
+    // Moves the agent to the mesh point nearest `position`, keeping its destination.
+    bool Place(NavMeshAgent& agent, Vec3 position);
+
+    void OnDelayedCalls() override;
     void OnSceneUnloading(Scene& scene) override;
 
   private:
+    void BeforeCrowd(NavMeshAgent& agent);
+    void AfterCrowd(NavMeshAgent& agent, float dt);
+    SceneNav* FindNav(ObjectId scene);
+
     std::vector<SceneNav> scenes_;
+    uint64_t nextGeneration_ = 1;
+    std::vector<Ref<NavMeshAgent>> agents_;
+    bool warnedFull_ = false;
 };
 
 }  // namespace Engine::Nav

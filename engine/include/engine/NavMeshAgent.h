@@ -1,0 +1,93 @@
+#pragma once
+// A walker on its scene's nav mesh, steered by that scene's crowd (agents avoid each other).
+//
+// - The crowd moves every enabled agent once a frame in the delayed-calls phase (after the
+//   scripts' Update, before animation and LateUpdate), with the scaled delta time. The agent
+//   then writes its transform: x and z from the crowd, y left as it is; and turns its heading
+//   toward its direction of travel by at most angularSpeed degrees per second.
+// - Moving the transform from outside (a script, Warp) puts the agent at the nearest mesh
+//   point of the new place; a destination it had is kept and planned again from there.
+// - A destination is the nearest mesh point to the one asked for. The path is planned in the
+//   next crowd update (pathPending until then); a destination that cannot be reached leads
+//   to the reachable point nearest to it. Arrival: the remaining path is within
+//   stoppingDistance (or 1 cm); the agent then stops, remainingDistance reads 0 and hasPath
+//   false. Before arrival remainingDistance is the length of the planned path (the straight
+//   distance while the path is pending).
+// - isStopped holds the agent where it is (slowing at its acceleration) and keeps its path;
+//   clearing it walks on.
+// - An agent joins its scene's crowd when it is enabled and the scene has a nav mesh (it
+//   waits otherwise, and after a new bake joins the new crowd). Disabling it leaves the
+//   crowd and drops its path; enabling puts it back at its current position. Destroying it
+//   frees its crowd slot.
+
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace Engine {
+namespace Nav {
+struct AgentState;
+class NavigationSystem;
+}  // namespace Nav
+
+class NavMeshAgent final : public Behaviour {
+  public:
+    NavMeshAgent();
+    ~NavMeshAgent() override;
+
+    float speed() const { return speed_; }  // metres per second
+    void SetSpeed(float metresPerSecond);
+    float angularSpeed() const { return angularSpeed_; }  // degrees per second
+    void SetAngularSpeed(float degreesPerSecond);
+    float acceleration() const { return acceleration_; }  // metres per second²
+    void SetAcceleration(float metresPerSecond2);
+    float stoppingDistance() const { return stoppingDistance_; }
+    void SetStoppingDistance(float metres);
+    // For keeping clear of other agents; walls keep the clearance the mesh was baked with.
+    float radius() const { return radius_; }
+    void SetRadius(float metres);
+    float height() const { return height_; }
+    void SetHeight(float metres);
+
+    // False when the agent is not on a mesh (disabled, no mesh in its scene, too far from
+    // it) or no mesh point lies near `target`.
+    bool SetDestination(Vec3 target);
+    // The mesh point the agent is heading for (its last destination).
+    Vec3 destination() const;
+    void ResetPath();
+
+    bool isStopped() const { return stopped_; }
+    void SetIsStopped(bool stopped);
+
+    float remainingDistance() const;
+    bool pathPending() const;
+    bool hasPath() const;
+    Vec3 velocity() const;
+    // In its scene's crowd.
+    bool isOnNavMesh() const;
+
+    // Moves the agent and its transform to the mesh point nearest `position`; false (and
+    // nothing moves) when no mesh is near.
+    bool Warp(Vec3 position);
+
+    std::unique_ptr<Component> Clone() const override;
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  private:
+    friend class Nav::NavigationSystem;
+    float speed_ = 3.5f;
+    float angularSpeed_ = 120;
+    float acceleration_ = 8;
+    float stoppingDistance_ = 0;
+    float radius_ = 0.3f;
+    float height_ = 2;
+    bool stopped_ = false;
+    std::unique_ptr<Nav::AgentState> state_;  // crowd membership and path progress
+};
+
+}  // namespace Engine
