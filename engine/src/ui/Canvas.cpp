@@ -88,9 +88,10 @@ void Canvas::CollectActive(std::vector<Canvas*>& out) {
     if (auto* reg = CanvasRegistry::TryGet())
         reg->canvases.Collect(out,
                               [](Canvas& c) { return c.IsActiveAndEnabled() && c.IsRootCanvas(); });
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder_ < b->sortingOrder_;
-    });
+    // Insertion sort: stable and without the buffer std::stable_sort allocates (few canvases).
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t k = i; k > 0 && out[k - 1]->sortingOrder_ > out[k]->sortingOrder_; --k)
+            std::swap(out[k - 1], out[k]);
 }
 
 void Canvas::CollectGraphics(std::vector<Graphic*>& out) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Runtime.h"
@@ -174,4 +175,25 @@ TEST_F(ParticleSystemTest, CloneCarriesSettingsForPools) {
     ASSERT_EQ(copy->GetTransform().ChildCount(), 1u);
     EXPECT_NE(copy->GetTransform().GetChild(0)->GetGameObject().GetComponent<ParticleSystem>(),
               nullptr);
+}
+
+TEST_F(ParticleSystemTest, SteadyStateFramesAllocateNothing) {
+    auto& s = Ps(root).settings;
+    s.looping = true;
+    s.rateOverTime = 120;
+    s.maxParticles = 200;
+    Ps(root).Play();
+    std::vector<ParticleSystem*> active;
+    active.reserve(8);
+    for (int i = 0; i < 120; ++i)
+        Ps(root).Simulate(1 / 60.0f);  // fill up to the steady count
+    size_t before = AllocationCount();
+    for (int i = 0; i < 120; ++i) {
+        ParticleSystem::CollectActive(active);
+        for (ParticleSystem* ps : active)
+            ps->Simulate(1 / 60.0f);
+        (void)Ps(root).IsAlive(true);
+    }
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_GT(Ps(root).ParticleCount(), 50u);
 }

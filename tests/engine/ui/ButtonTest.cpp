@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "UiFixture.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -224,4 +225,40 @@ TEST(ClickEventTest, RemoveListenerByTokenAndNestedInvoke) {
     event.Invoke();
     EXPECT_EQ(outer, 2);
     EXPECT_EQ(inner, 3);
+}
+
+TEST_F(ButtonFixture, RoutingAHeldPointerAllocatesNothing) {
+    for (int i = 0; i < 10; ++i)
+        Element("Row", {{0, 0}, {0.2f, 0}, {0.5f, 0}, {0, 60.0f * float(i)}, {0, 50}})
+            ->AddComponent<Image>();
+    InputFeed::TouchBegin(0, {270, 480});
+    Runtime::Step();
+    InputFeed::TouchMove(0, {280, 490});
+    Runtime::Step();  // warm-up: scratch lists reach their size
+    std::vector<Graphic*> graphics;
+    graphics.reserve(64);
+    size_t before = AllocationCount();
+    for (int i = 0; i < 30; ++i) {
+        EventSystem::Current().OnInput();  // the held touch: hit test for the pressed look
+        Canvas::CollectGraphics(graphics);
+        (void)EventSystem::RaycastAt({270, 480});
+    }
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_TRUE(button->IsPressed());
+    EXPECT_EQ(graphics.size(), 11u);
+}
+
+TEST_F(ButtonFixture, CanvasSortingOrderDecidesWhichOverlayIsOnTop) {
+    GameObject* overlayObject = GameObject::Create("Overlay", scene);
+    auto* overlay = overlayObject->AddComponent<Canvas>();
+    Element("Blocker", overlayObject->GetTransform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}})
+        ->AddComponent<Image>();
+    overlay->SetSortingOrder(-1);  // under the shell canvas
+    Runtime::Step();
+    Tap({270, 480}, {270, 480});
+    EXPECT_EQ(clicks, 1);
+    overlay->SetSortingOrder(5);  // a full-screen placeholder over everything
+    Tap({270, 480}, {270, 480});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(EventSystem::RaycastAt({270, 480})->GetCanvas() == overlay);
 }
