@@ -2,8 +2,12 @@
 // The shell scene's references for the game logic: panels, camera rig, pools and the
 // outline materials. Set by the shell scene when it is built.
 
+#include <memory>
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Material.h"
 
 namespace Game {
 
@@ -21,6 +25,8 @@ public:
     Engine::Ref<Game::MenuHud> MenuHud;
     Engine::Ref<UI::GameHud> GameHud;
     Engine::Ref<Game::CameraFollower> CameraFollower;
+    // Drawn over the player's unit after its own material.
+    std::vector<std::shared_ptr<Engine::Material>> OutlineMaterials;
 
 protected:
     void Awake() override { obj = this; }
