@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "window/AudioInternal.h"
 #include "window/SoundSynth.h"
 
 namespace Engine {
@@ -47,6 +48,10 @@ void WarnNoDevice(const std::string& why) {
 }
 
 }  // namespace
+
+void Desktop::ForgetAudioWarning() {
+    S().warned = false;
+}
 
 bool Audio::Open() {
     auto& s = S();

@@ -1,5 +1,7 @@
 #include "window/EventPump.h"
 
+#include <SDL.h>
+
 #include "engine/AppEvents.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
@@ -29,7 +31,7 @@ bool EventPump::TakeResized() {
     return r;
 }
 
-int EventPump::Slot(SDL_FingerID id, bool allocate) {
+int EventPump::Slot(int64_t id, bool allocate) {
     for (int i = 0; i < kFingers; ++i)
         if (fingerUsed_[i] && fingers_[i] == id) return i;
     if (!allocate) return -1;
@@ -42,7 +44,7 @@ int EventPump::Slot(SDL_FingerID id, bool allocate) {
     return -1;  // more fingers than a phone tracks: ignored
 }
 
-void EventPump::Release(SDL_FingerID id) {
+void EventPump::Release(int64_t id) {
     const int slot = Slot(id, false);
     if (slot >= 0) fingerUsed_[slot] = false;
 }

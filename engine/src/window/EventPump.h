@@ -2,12 +2,12 @@
 // Window events to the engine: input to InputFeed, closing to Application::Quit, focus
 // and minimise to AppEvents. Positions become drawable pixels with the origin bottom-left.
 
-#include <SDL.h>
-
 #include <array>
 #include <cstdint>
 
 #include "engine/Math.h"
+
+typedef union SDL_Event SDL_Event;
 
 namespace Engine::Desktop {
 
@@ -28,8 +28,8 @@ class EventPump {
     Vec2 FromNormalized(float x, float y) const;
 
   private:
-    int Slot(SDL_FingerID id, bool allocate);
-    void Release(SDL_FingerID id);
+    int Slot(int64_t id, bool allocate);
+    void Release(int64_t id);
     void UpdatePause();
 
     int windowW_ = 1, windowH_ = 1, pixelW_ = 1, pixelH_ = 1;
@@ -37,7 +37,7 @@ class EventPump {
     bool pausedNotified_ = false;
     // Engine finger ids are small numbers: the slot a finger took when it went down.
     static constexpr int kFingers = 10;
-    std::array<SDL_FingerID, kFingers> fingers_{};
+    std::array<int64_t, kFingers> fingers_{};
     std::array<bool, kFingers> fingerUsed_{};
 };
 

@@ -239,9 +239,12 @@ void UiRenderer::DrawText(ui::Text& label, Color tint) {
 
     CachedText& cached = texts_[Key(label.Id())];
     cached.lastUsed = frame_;
+    const int alignment = int(label.Alignment());
     if (cached.version != label.Version() || cached.pixelSize != pixelSize ||
         cached.box.x != box.x || cached.box.y != box.y || cached.box.w != box.w ||
-        cached.box.h != box.h) {
+        cached.box.h != box.h || cached.alignment != alignment ||
+        cached.wrap != label.WrapLines() || cached.bold != label.Bold() ||
+        cached.text != label.GetText()) {
         TextStyle style;
         style.pixelSize = pixelSize;
         style.bold = label.Bold();
@@ -251,8 +254,12 @@ void UiRenderer::DrawText(ui::Text& label, Color tint) {
         style.shrinkToFit = false;  // overflowing text is drawn
         text_->Layout(label.GetText(), style, box, cached.quads);
         cached.version = label.Version();
+        cached.text = label.GetText();
         cached.pixelSize = pixelSize;
         cached.box = box;
+        cached.alignment = alignment;
+        cached.wrap = label.WrapLines();
+        cached.bold = label.Bold();
     }
     if (cached.quads.empty()) return;
 

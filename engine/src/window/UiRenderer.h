@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -42,10 +43,15 @@ class UiRenderer {
         GLint screen, shape, size, radius, color, color2, bevel, fill, fillMethod, fillInvert,
             fillStart, fillDirection, thickness, shadow, shadowOffset, shadowBlur, atlas;
     };
+    // Laid-out glyphs of one label, kept while nothing that shapes them changes. The text
+    // itself is compared too, since object ids can come back after a runtime reset.
     struct CachedText {
         uint64_t version = 0;
+        std::string text;
         PixelRect box;
         float pixelSize = 0;
+        int alignment = -1;
+        bool wrap = false, bold = false;
         int lastUsed = 0;
         std::vector<GlyphQuad> quads;
     };
