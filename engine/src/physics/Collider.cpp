@@ -17,8 +17,9 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
+    PhysicsSystem& system = Runtime::Get<PhysicsSystem>();  // first: it hooks the allocator
     if (!body_) body_ = std::make_unique<ColliderBody>(*this);
-    Runtime::Get<PhysicsSystem>().Add(*body_);
+    system.Add(*body_);
 }
 
 void Collider::OnDisable() {
