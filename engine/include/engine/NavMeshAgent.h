@@ -5,8 +5,10 @@
 //   scripts' Update, before animation and LateUpdate), with the scaled delta time. The agent
 //   then writes its transform: x and z from the crowd, y left as it is; and turns its heading
 //   toward its direction of travel by at most angularSpeed degrees per second.
-// - Moving the transform from outside (a script, Warp) puts the agent at the nearest mesh
-//   point of the new place; a destination it had is kept and planned again from there.
+// - Moving the transform from outside (a script) by up to a metre slides the agent over
+//   the mesh to there, as if it had walked (stopping at walls, path kept); a longer move,
+//   or Warp, puts it at the nearest mesh point of the new place, and a destination it had
+//   is planned again from there.
 // - A destination is the nearest mesh point to the one asked for. The path is planned in the
 //   next crowd update (pathPending until then); a destination that cannot be reached leads
 //   to the reachable point nearest to it. Arrival: the remaining path is within

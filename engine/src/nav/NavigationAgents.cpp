@@ -23,6 +23,9 @@ constexpr float kPlaceDistance = 2.0f;
 constexpr float kTargetDistance = 5.0f;
 // A transform moved by more than this since the crowd wrote it was moved from outside.
 constexpr float kMovedOutside = 1e-4f;
+// A move from outside up to this long slides the agent over the surface, keeping its path;
+// a longer one (a teleport) puts it down afresh and plans again.
+constexpr float kSlideLimit = 1.0f;
 // Closer than this to the end of its path an agent has arrived (Detour's corner pruning).
 constexpr float kArrived = 0.01f;
 
@@ -130,10 +133,17 @@ bool NavigationSystem::Place(NavMeshAgent& agent, Vec3 position) {
 void NavigationSystem::BeforeCrowd(NavMeshAgent& agent) {
     AgentState& s = *agent.state_;
     if (!Join(agent)) return;
-    const Vec3 at = agent.GetTransform().Position();
-    if (Distance2D(at, s.lastWritten) > kMovedOutside) {
+    Transform& t = agent.GetTransform();
+    const Vec3 at = t.Position();
+    const float moved = Distance2D(at, s.lastWritten);
+    if (moved > kSlideLimit) {
         Leave(s);
         if (!Join(agent)) return;
+    } else if (moved > kMovedOutside) {
+        const Vec3 slid = CrowdOf(s)->Slide(s.index, at);
+        const Vec3 placed{slid.x, at.y, slid.z};
+        if (!(placed == at)) t.SetPosition(placed);
+        s.lastWritten = placed;
     }
     CrowdOf(s)->Configure(s.index, SettingsOf(agent));
 }

@@ -72,6 +72,17 @@ bool SceneCrowd::RequestTarget(int index, const NearestPoint& target) {
     return crowd_->requestMoveTarget(index, target.ref, &target.point.x);
 }
 
+Vec3 SceneCrowd::Slide(int index, Vec3 to) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(index);
+    const float target[3] = {to.x, ag->npos[1], to.z};
+    ag->corridor.movePosition(target, &mesh_.Query(), crowd_->getFilter(0));
+    dtVcopy(ag->npos, ag->corridor.getPos());
+    // Corners and neighbours refer to the old place; the next update finds them anew.
+    ag->ncorners = 0;
+    ag->boundary.reset();
+    return {ag->npos[0], ag->npos[1], ag->npos[2]};
+}
+
 void SceneCrowd::StopAt(int index) {
     crowd_->resetMoveTarget(index);
     if (dtCrowdAgent* ag = crowd_->getEditableAgent(index)) {

@@ -31,6 +31,9 @@ class SceneCrowd {
     void Remove(int index);
     void Configure(int index, const CrowdAgentSettings& settings);
     bool RequestTarget(int index, const NearestPoint& target);
+    // Moves the agent over the surface toward `to`, as if it had walked there, keeping its
+    // path; returns where it ends up (short of `to` when a boundary is in the way).
+    Vec3 Slide(int index, Vec3 to);
     // Ends the walk and the agent's motion at once.
     void StopAt(int index);
     void Update(float dt);

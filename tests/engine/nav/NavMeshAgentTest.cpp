@@ -92,6 +92,17 @@ TEST_F(NavMeshAgentTest, WalksAroundTheWallWithShrinkingRemainingDistance) {
     EXPECT_EQ(a->remainingDistance(), 0);
 }
 
+TEST_F(NavMeshAgentTest, ADestinationWhereTheAgentStandsIsReachedInTheNextUpdate) {
+    NavMesh::Bake(*scene, WallWithGap());
+    NavMeshAgent* a = Unit({3, 0, 2});
+    ASSERT_TRUE(a->SetDestination({3, 0, 2}));
+    EXPECT_TRUE(a->pathPending()) << "nothing is reported before the crowd has planned";
+    Runtime::Step();
+    EXPECT_FALSE(a->pathPending());
+    EXPECT_EQ(a->remainingDistance(), 0);
+    EXPECT_LT(Ground(At(*a), {3, 0, 2}), 1e-3f);
+}
+
 TEST_F(NavMeshAgentTest, ABrakingAgentStopsAtTheGoalWithoutOvershooting) {
     NavMesh::Bake(*scene, Floor(20));
     NavMeshAgent* a = Unit({2, 0, 10}, 5);
@@ -244,13 +255,27 @@ TEST_F(NavMeshAgentTest, DisablingLeavesTheCrowdAndEnablingRejoinsWhereTheUnitSt
     EXPECT_EQ(CrowdSize(), 0);
 }
 
-TEST_F(NavMeshAgentTest, AMoveFromOutsideReplacesTheAgentAndKeepsItsDestination) {
+TEST_F(NavMeshAgentTest, MovesFromOutsideSlideOrReplaceTheAgentAndKeepItsDestination) {
     NavMesh::Bake(*scene, WallWithGap());
     NavMeshAgent* a = Unit({3, 0, 2});
     ASSERT_TRUE(a->SetDestination({8.5f, 0, 8}));
     Runtime::Run(5);
 
-    // A script moves the unit into the wall: it lands on the nearest side and walks on.
+    // A short push into the wall from outside: the agent slides over the floor and stops at
+    // the wall, keeping its path.
+    NavMeshAgent* b = Unit({2, 0, 4.2f});
+    ASSERT_TRUE(b->SetDestination({2, 0, 1}));
+    Runtime::Step();
+    const Vec3 before = At(*b);
+    b->GetTransform().SetPosition({before.x + 0.3f, 0, kWallZ});
+    Runtime::Step();
+    EXPECT_NEAR(At(*b).x, before.x + 0.3f, 0.1f);
+    EXPECT_LT(At(*b).z, kWallZ - kWallHalfThickness - 0.3f + 1e-3f);
+    EXPECT_TRUE(NavMesh::IsOnWalkableArea(At(*b), 0.01f));
+    EXPECT_FALSE(b->pathPending());
+    EXPECT_TRUE(b->hasPath());
+
+    // A teleport into the wall lands on the wall's nearest side and walks on from there.
     a->GetTransform().SetPosition({5, 0, kWallZ + 0.05f});
     Runtime::Step();
     EXPECT_GT(At(*a).z, kWallZ + 0.3f);
