@@ -59,6 +59,8 @@ struct SceneState {
 };
 
 struct EngineState {
+    // Scenes go before the subsystems their components use, also at process exit.
+    ~EngineState();
     TimeState time;
     AppSettings app;
     SceneState scenes;

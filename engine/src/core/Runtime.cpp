@@ -15,6 +15,8 @@
 
 namespace Engine {
 
+EngineState::~EngineState() { Runtime::Reset(); }
+
 EngineState& State() {
     static EngineState s;
     return s;

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+using App::ParseOptions;
+
+TEST(OptionsTest, ValidCommandLines) {
+    auto r = ParseOptions({"--headless", "--seconds", "2.5", "--seed", "7", "--data-dir", "d", "--input", "i.txt",
+                           "--scene", "Level3"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(*r.options.seconds, 2.5);
+    EXPECT_EQ(*r.options.seed, 7u);
+    EXPECT_EQ(*r.options.dataDir, "d");
+    EXPECT_EQ(*r.options.inputFile, "i.txt");
+    EXPECT_EQ(*r.options.scene, "Level3");
+    EXPECT_EQ(ParseOptions({"--screenshot", "m.png", "--frames", "60"}).error, "");
+    EXPECT_TRUE(ParseOptions({"--help"}).options.help);
+    EXPECT_EQ(ParseOptions({}).error, "");
+}
+
+TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
+    struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--headless", "--frames"}, "--frames needs a whole number above 0"},
+        {{"--headless", "--frames", "0"}, "--frames needs a whole number above 0"},
+        {{"--headless", "--frames", "12x"}, "--frames needs a whole number above 0"},
+        {{"--headless", "--seconds", "-1"}, "--seconds needs a number of seconds above 0"},
+        {{"--headless", "--seconds", "nan"}, "--seconds needs a number of seconds above 0"},
+        {{"--headless", "--frames", "5", "--seconds", "1"}, "give --frames or --seconds, not both"},
+        {{"--seed", "-3"}, "--seed needs a whole number"},
+        {{"--data-dir", "--headless"}, "--data-dir needs a folder"},
+        {{"--screenshot", "x.png"}, "--screenshot needs --frames N"},
+        {{"--headless", "--screenshot", "x.png", "--frames", "3"}, "--screenshot needs the window"},
+        {{"--seconds", "3"}, "--seconds is for --headless runs"},
+    };
+    for (auto& c : cases) {
+        std::string error = ParseOptions(c.args).error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error << "\nexpected: " << c.message;
+    }
+}
