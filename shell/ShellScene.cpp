@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/GameStartBehaviour.h"
 #include "game/GameView.h"
+#include "shell/JoystickLayout.h"
 #include "shell/MenuHud.h"
 #include "shell/MyGameManager.h"
 #include "shell/UiFactory.h"
@@ -60,6 +61,7 @@ MenuHud* BuildMenu(Engine::Transform& canvas) {
 UI::GameHud* BuildGameHud(Engine::Transform& canvas) {
     GameObject* panel = UiObject("GameHud", canvas, Anchor::Stretch(), {0, 0}, {0, 0});
     auto* hud = panel->AddComponent<UI::GameHud>();
+    hud->Joystick = BuildJoystick(panel->GetTransform());
     panel->SetActive(false);
     return hud;
 }
