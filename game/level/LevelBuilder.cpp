@@ -17,6 +17,7 @@
 #include "engine/SkinnedMeshRenderer.h"
 #include "game/LevelView.h"
 #include "game/level/LevelLook.h"
+#include "game/level/UnitBuilder.h"
 #include "units/UnitView.h"
 #include "world/CoinView.h"
 #include "world/DoorView.h"
@@ -25,9 +26,6 @@ namespace Game::Level {
 namespace {
 using Engine::Vec2;
 using Engine::Vec3;
-
-constexpr float kUnitRadius = 0.35f;
-constexpr float kUnitHeight = 1.2f;
 
 struct Box {
     Vec3 center;
@@ -120,36 +118,7 @@ void BuildLevel(const LevelFile& level, Engine::Scene& scene) {
     Engine::NavMesh::Bake(scene, nav);
 
     Engine::GameObject* units = Child("Units", rt);
-    for (size_t i = 0; i < level.units.size(); ++i) {
-        const UnitSpec& spec = level.units[i];
-        Vec3 at = level.CellToWorld(spec.cell);
-        Engine::NavMeshHit hit;
-        if (!Engine::NavMesh::SamplePosition(at, hit, 0.25f))
-            throw Engine::DataError(spec.where + ": expected the unit on the walkable area; cell [" +
-                                    std::to_string(spec.cell.x) + ", " + std::to_string(spec.cell.y) +
-                                    "] is too close to a wall");
-        Engine::GameObject* unit = Child(spec.name.c_str(), units->GetTransform());
-        unit->SetLayer(Engine::Layers::NameToLayer("Default"));
-        UnitView* uv = unit->AddComponent<UnitView>();
-        uv->SetPosition({at.x, at.z});
-        uv->SetRotation(spec.heading);
-        uv->BehaviourGraph = spec.graph;
-        uv->GraphSettings = spec.settings;
-        auto* capsule = unit->AddComponent<Engine::CapsuleCollider>();
-        capsule->SetRadius(kUnitRadius);
-        capsule->SetHeight(kUnitHeight);
-        capsule->SetCenter({0, kUnitHeight * 0.5f, 0});
-        Engine::GameObject* model = Child("Model", unit->GetTransform());
-        auto* body = model->AddComponent<Engine::SkinnedMeshRenderer>();
-        body->SetModel(Engine::ModelKind::HiderBody);
-        body->SetSharedMaterial(look.UnitMaterial(i));
-        Engine::GameObject* seekerModel = Child("SeekerModel", unit->GetTransform());
-        auto* seekerBody = seekerModel->AddComponent<Engine::SkinnedMeshRenderer>();
-        seekerBody->SetModel(spec.alternativeSeekerModel ? Engine::ModelKind::AltSeekerBody
-                                                         : Engine::ModelKind::SeekerBody);
-        seekerBody->SetSharedMaterial(look.seeker);
-        seekerModel->SetActive(false);
-    }
+    for (size_t i = 0; i < level.units.size(); ++i) BuildUnit(level, i, units->GetTransform());
 
     Engine::GameObject* coins = Child("Coins", rt);
     for (const CoinSpec& spec : level.coins) {

@@ -1,0 +1,177 @@
+#include "game/level/UnitBuilder.h"
+
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
+#include "engine/CapsuleCollider.h"
+#include "engine/GameObject.h"
+#include "engine/Json.h"
+#include "engine/Layers.h"
+#include "engine/Material.h"
+#include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
+#include "engine/NavMesh.h"
+#include "engine/NavMeshAgent.h"
+#include "engine/SkinnedMeshRenderer.h"
+#include "game/level/LevelLook.h"
+#include "units/UnitView.h"
+#include "world/CircleRadarView.h"
+#include "world/RadarView.h"
+
+namespace Game::Level {
+namespace {
+using Engine::GameObject;
+using Engine::Vec3;
+
+std::shared_ptr<Engine::Material> RadarMaterial(Engine::TextureKind fade, float alpha) {
+    auto m = std::make_shared<Engine::Material>("Radar", Engine::ShaderKind::RadarFloor,
+                                                Engine::Color::Hex(0xffe14d, alpha));
+    m->secondaryColor = Engine::Color::Hex(0xff9a3d, 0);
+    m->texture = fade;
+    m->transparent = true;
+    m->doubleSided = true;
+    return m;
+}
+
+const std::shared_ptr<Engine::Material>& ConeMaterial() {
+    static const auto m = RadarMaterial(Engine::TextureKind::FadeAlongV, 0.55f);
+    return m;
+}
+
+const std::shared_ptr<Engine::Material>& CircleMaterial() {
+    static const auto m = RadarMaterial(Engine::TextureKind::RadialFade, 0.4f);
+    return m;
+}
+
+// The unit the level view will list first: the one nearest the origin, the first of equals.
+bool IsSeekerSlot(const LevelFile& level, size_t index) {
+    size_t best = 0;
+    float bestDistance = 0;
+    for (size_t i = 0; i < level.units.size(); ++i) {
+        Vec3 p = level.CellToWorld(level.units[i].cell);
+        float d = p.x * p.x + p.z * p.z;
+        if (i == 0 || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best == index;
+}
+
+// An inactive child, so that its components wake only once their settings are in.
+GameObject* InactiveChild(const char* name, Engine::Transform& parent, Vec3 localPosition) {
+    GameObject* child = GameObject::Create(name, parent);
+    child->SetActive(false);
+    child->GetTransform().SetLocalPosition(localPosition);
+    return child;
+}
+
+struct Model {
+    Engine::Animator* animator;
+    Engine::SkinnedMeshRenderer* renderer;
+};
+
+Model AddModel(const char* name, Engine::Transform& unit, Engine::ModelKind kind,
+               std::shared_ptr<Engine::Material> material, bool active) {
+    GameObject* go = InactiveChild(name, unit, {0, 0, 0});
+    auto* renderer = go->AddComponent<Engine::SkinnedMeshRenderer>();
+    renderer->SetModel(kind);
+    renderer->SetSharedMaterial(std::move(material));
+    auto* animator = go->AddComponent<Engine::Animator>();
+    animator->SetController(UnitAnimatorController());
+    go->SetActive(active);
+    return {animator, renderer};
+}
+
+template <class Radar>
+Radar* AddRadar(const char* name, Engine::Transform& unit, Vec3 at,
+                const std::shared_ptr<Engine::Material>& look) {
+    GameObject* go = InactiveChild(name, unit, at);
+    auto* filter = go->AddComponent<Engine::MeshFilter>();
+    auto* renderer = go->AddComponent<Engine::MeshRenderer>();
+    renderer->SetSharedMaterial(look);
+    auto* radar = go->AddComponent<Radar>();
+    radar->_meshFilter = filter;
+    radar->_meshRenderer = renderer;
+    return radar;
+}
+}  // namespace
+
+std::shared_ptr<const Engine::AnimatorController> UnitAnimatorController() {
+    static const std::shared_ptr<const Engine::AnimatorController> controller = [] {
+        auto c = std::make_shared<Engine::AnimatorController>();
+        c->name = "Unit";
+        Engine::AnimatorLayer base;
+        base.name = "Base Layer";
+        base.defaultState = "Idle";
+        base.states.push_back({.name = "Idle", .length = 1.2f, .loop = true});
+        base.states.push_back({.name = "Walk", .length = 0.6f, .loop = true});
+        base.states.push_back({.name = "Died", .length = 0.5f, .loop = false});
+        c->layers.push_back(std::move(base));
+        c->Validate();
+        return c;
+    }();
+    return controller;
+}
+
+UnitView* BuildUnit(const LevelFile& level, size_t index, Engine::Transform& parent) {
+    const LevelLook& look = LevelLook::Default();
+    const UnitSpec& spec = level.units.at(index);
+    Vec3 at = level.CellToWorld(spec.cell);
+    Engine::NavMeshHit hit;
+    if (!Engine::NavMesh::SamplePosition(at, hit, 0.25f))
+        throw Engine::DataError(spec.where + ": expected the unit on the walkable area; cell [" +
+                                std::to_string(spec.cell.x) + ", " + std::to_string(spec.cell.y) +
+                                "] is too close to a wall");
+    GameObject* unit = GameObject::Create(spec.name, parent);
+    unit->SetLayer(Engine::Layers::NameToLayer("Default"));
+    Engine::Transform& t = unit->GetTransform();
+    UnitView* view = unit->AddComponent<UnitView>();
+    view->SetPosition({at.x, at.z});
+    view->SetRotation(spec.heading);
+    view->BehaviourGraph = spec.graph;
+    view->GraphSettings = spec.settings;
+
+    auto* capsule = unit->AddComponent<Engine::CapsuleCollider>();
+    capsule->SetRadius(kUnitRadius);
+    capsule->SetHeight(kUnitHeight);
+    capsule->SetCenter({0, kUnitHeight * 0.5f, 0});
+    view->_capsuleCollider = capsule;
+
+    auto* agent = unit->AddComponent<Engine::NavMeshAgent>();
+    agent->SetRadius(kUnitRadius);
+    agent->SetHeight(kUnitHeight);
+    view->MeshAgent = agent;
+
+    bool seeker = IsSeekerSlot(level, index);
+    Model model =
+        AddModel("Model", t, seeker ? Engine::ModelKind::SeekerBody : Engine::ModelKind::HiderBody,
+                 seeker ? look.seeker : look.UnitMaterial(index), true);
+    view->_animator = model.animator;
+    view->_meshRenderer = model.renderer;
+    if (spec.alternativeSeekerModel) {
+        Model monkey =
+            AddModel("SeekerModel", t, Engine::ModelKind::AltSeekerBody, look.seeker, false);
+        view->_animatorMonkey = monkey.animator;
+        view->_meshRendererMonkey = monkey.renderer;
+    }
+
+    auto* cone = AddRadar<RadarView>("Radar", t, {0, kRadarHeight, kConeApexAhead}, ConeMaterial());
+    cone->_size = spec.radarSize;
+    view->_radar = cone;
+    auto* circle =
+        AddRadar<CircleRadarView>("CircleRadar", t, {0, kCircleRadarHeight, 0}, CircleMaterial());
+    circle->_radius = spec.circleRadius;
+    circle->_segments = spec.circleSegments;
+    view->_circleRadar = circle;
+
+    // The behaviour graph's animator; the graph itself comes with computer control.
+    GameObject* behaviour = GameObject::Create("Behaviour", t);
+    auto* graph = behaviour->AddComponent<Engine::Animator>();
+    graph->SetEnabled(false);
+    view->_enemyBehaviour = graph;
+    return view;
+}
+
+}  // namespace Game::Level
