@@ -1,8 +1,10 @@
 #pragma once
 // The registry of the current game's controllers and the hub of the four unit events.
-// The controllers (player and computer-driven) join with the units' control.
+// Listeners add a handler when they start listening and remove it when they stop; an event
+// calls its handlers in the order they were added, and one without handlers does nothing.
 
 #include <memory>
+#include <vector>
 
 #include "core/Action.h"
 #include "core/injection/Context.h"
@@ -10,27 +12,52 @@
 #include "engine/Math.h"
 
 namespace Game {
-
 class UnitView;
+}
+namespace Game::Player {
+class PlayerController;
+}
+namespace Game::Enemy {
+class EnemyController;
+}
+
+namespace Game {
 
 class GameManager final : public Injection::Injectable {
-public:
-    void CollectCoin(UnitView* unit, int value);
-    void FireSound(Engine::Vec3 position);
-    int EnemiesCount() const { return _enemiesCount; }
-    void Dispose() {}
-
-    void DeclareInjections(Injection::FieldList& f) override;
+  public:
+    GameManager();
+    ~GameManager() override;
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
 
     Core::Action<UnitView*> UNIT_KILLED;
     Core::Action<UnitView*> UNIT_RESCUED;
     Core::Action<UnitView*, int> COINS_COLLECTED;
     Core::Action<Engine::Vec3> UNIT_SOUND;
 
-private:
+    // A new player controller for `unit`, made live; an earlier one is dropped undisposed.
+    void CreatePlayer(UnitView& unit, bool isVictim);
+    // Raises UNIT_KILLED while the unit is still alive, then stops its controller and lets
+    // the unit die. The player's controller stays registered.
+    void Kill(UnitView* unitView);
+    void CollectCoin(UnitView* unit, int value);
+    void FireSound(Engine::Vec3 position);
+
+    // Null outside a game; valid until the next CreatePlayer or Dispose.
+    Game::Player::PlayerController* Player() const { return _player.get(); }
+    int EnemiesCount() const { return int(_enemies.size()); }
+
+    // Ends the game's controllers and leaves the registry empty; listeners are untouched.
+    void Dispose();
+
+    void DeclareInjections(Injection::FieldList& f) override;
+
+  private:
     Injection::Inject<Injection::Injector> _injector;
     Injection::Inject<Injection::Context> _context;
-    int _enemiesCount = 0;
+    std::unique_ptr<Game::Player::PlayerController> _player;
+    // In creation order.
+    std::vector<std::shared_ptr<Game::Enemy::EnemyController>> _enemies;
 };
 
 }  // namespace Game
