@@ -67,9 +67,9 @@ std::shared_ptr<Engine::Mesh> FloorMesh(const LevelFile& level, Engine::NavMeshB
             vertices.insert(vertices.end(), {{o.x - h, 0, o.z - h}, {o.x - h, 0, o.z + h}, {o.x + h, 0, o.z + h},
                                              {o.x + h, 0, o.z - h}});
             normals.insert(normals.end(), 4, Vec3::Up());
-            // A checker of two tones by cell parity, through the texture coordinates.
-            float tone = float((r + c) % 2);
-            uv.insert(uv.end(), {{tone, 0}, {tone, 1}, {tone, 1}, {tone, 0}});
+            // The checker texture has 8 squares per unit: one square per cell.
+            float u0 = (c - 0.5f) / 8, u1 = (c + 0.5f) / 8, v0 = (r - 0.5f) / 8, v1 = (r + 0.5f) / 8;
+            uv.insert(uv.end(), {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}});
             // Clockwise seen from above in a left-handed frame faces up.
             triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
@@ -125,12 +125,11 @@ void BuildLevel(const LevelFile& level, Engine::Scene& scene) {
         Engine::GameObject* coin = Child("Coin", coins->GetTransform());
         Vec3 at = level.CellToWorld(spec.cell);
         coin->GetTransform().SetPosition({at.x, 0.5f, at.z});
-        coin->GetTransform().SetLocalEulerAngles({90, 0, 0});
         CoinView* cv = coin->AddComponent<CoinView>();
         cv->Value = spec.value;
         cv->_shakeScaleDuration = spec.shakeScaleDuration;
         cv->_hideScaleDuration = spec.hideScaleDuration;
-        float size = spec.value > 1 ? 0.32f : 0.25f;
+        float size = spec.value > 1 ? 0.42f : 0.34f;
         AddMesh(*coin, Engine::Mesh::Cylinder(size, 0.06f, 20), look.coin);
     }
 
@@ -142,7 +141,7 @@ void BuildLevel(const LevelFile& level, Engine::Scene& scene) {
         door->GetTransform().SetLocalEulerAngles({0, spec.heading, 0});
         // The pivot is the hinge: the leaf runs along local +x from it.
         float width = spec.width * level.cellSize;
-        Vec3 size{width, kWallHeight * 0.9f, 0.12f};
+        Vec3 size{width, kWallHeight * 0.9f, 0.2f};
         auto* box = door->AddComponent<Engine::BoxCollider>();
         box->SetCenter({width * 0.5f, size.y * 0.5f, 0});
         box->SetSize(size);
