@@ -9,6 +9,7 @@
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/ScriptedInput.h"
+#include "core/utilities/MathUtil.h"
 #include "engine/ui/ClickByPath.h"
 #include "game/GameContent.h"
 
@@ -16,7 +17,9 @@ namespace App {
 
 Session::Session(const Options& options) : options_(options) {
     if (options_.contentDir) Engine::Content::SetRoot(*options_.contentDir);
-    Engine::Random::Seed(options_.seed.value_or(12345u));
+    // Every random source follows the seed, so a seeded run repeats exactly.
+    Engine::Random::Seed(options_.seed.value_or(Engine::Random::kDefaultSeed));
+    Utilities::MathUtil::ResetRandom();
     Engine::Preferences::Open(options_.dataDir ? std::filesystem::path(*options_.dataDir)
                                                : Engine::DataDir::Default());
     Game::GameContent::Install();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/utilities/MathUtil.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
@@ -24,6 +25,7 @@ public:
         Engine::LogConsole::SetEchoToStderr(false);
         Engine::LogConsole::Clear();
         Engine::Random::Seed(Engine::Random::kDefaultSeed);
+        Utilities::MathUtil::ResetRandom();
         if (openStore) Engine::Preferences::Open(data_.Path());
         Game::GameContent::Install();
     }
