@@ -82,7 +82,8 @@ SceneRenderer::SceneRenderer(bool gles)
     u_ = {loc("u_model"),         loc("u_viewProj"),  loc("u_normalMatrix"), loc("u_inflate"),
           loc("u_color"),         loc("u_color2"),    loc("u_mode"),         loc("u_pattern"),
           loc("u_flatNormals"),   loc("u_lightDir"),  loc("u_lightColor"),   loc("u_skyAmbient"),
-          loc("u_groundAmbient"), loc("u_cameraPos"), loc("u_rim"),          loc("u_grey")};
+          loc("u_groundAmbient"), loc("u_cameraPos"), loc("u_rim"),          loc("u_specular"),
+          loc("u_grey")};
     const MeshData sphere = MakeSphere(20, 14);
     sphere_.Upload(sphere.vertices, sphere.indices);
     const MeshData quad = MakeQuadXZ();
@@ -187,12 +188,16 @@ void SceneRenderer::Collect(uint32_t cullingMask, Vec3 cameraPos) {
                 AddMeshItems(*r, *sr->SharedMesh(), r->GetTransform().LocalToWorld(), cameraPos);
         }
     }
-    // Opaque by queue; translucent by queue, then far to near. Stable keeps scene order.
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    // Opaque by queue; translucent by queue, then far to near; ties keep the scene order (a
+    // renderer's materials in list order). std::sort with the order as the last key, since
+    // stable_sort would take a buffer from the heap every frame.
+    for (size_t i = 0; i < items_.size(); ++i)
+        items_[i].order = int(i);
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.transparent != b.transparent) return !a.transparent;
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.transparent) return a.depth > b.depth;
-        return false;
+        if (a.transparent && a.depth != b.depth) return a.depth > b.depth;
+        return a.order < b.order;
     });
 }
 
@@ -227,6 +232,7 @@ void SceneRenderer::DrawItem(const Item& item) {
     glUniform1f(u_.inflate, 0);
     glUniform1f(u_.grey, 0);
     glUniform1f(u_.rim, 0);
+    glUniform1f(u_.specular, 0.12f);
     glUniform1i(u_.pattern, PatternOf(m.texture));
     glUniform1i(u_.flatNormals, item.derivedNormals ? 1 : 0);
     Color color = m.color;
@@ -263,7 +269,10 @@ void SceneRenderer::DrawCharacter(const Item& item, const Material& m, bool outl
     glUniform1f(u_.grey, pose.grey);
     glUniform1i(u_.flatNormals, 0);
     glUniform1i(u_.pattern, Shaders::PatternNone);
-    if (!outline) glUniform1f(u_.rim, 0.22f);
+    if (!outline) {
+        glUniform1f(u_.rim, 0.22f);
+        glUniform1f(u_.specular, 0.25f);
+    }
     const float alpha = item.transparent ? m.color.a : 1.0f;
     for (const BodyPart& part : pose.parts) {
         if (outline && !part.outlined) continue;

@@ -50,6 +50,7 @@ class SceneRenderer {
         float depth = 0;  // distance from the camera, for back-to-front sorting
         bool transparent = false;
         int stencil = 1;  // marks the renderer's pixels for its outline
+        int order = 0;    // position in the scene walk
     };
     struct Shadow {
         Vec3 centre;
@@ -57,7 +58,7 @@ class SceneRenderer {
     };
     struct Uniforms {
         GLint model, viewProj, normalMatrix, inflate, color, color2, mode, pattern, flatNormals,
-            lightDir, lightColor, skyAmbient, groundAmbient, cameraPos, rim, grey;
+            lightDir, lightColor, skyAmbient, groundAmbient, cameraPos, rim, specular, grey;
     };
 
     void Collect(uint32_t cullingMask, Vec3 cameraPos);

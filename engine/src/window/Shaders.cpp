@@ -44,6 +44,7 @@ uniform vec3 u_skyAmbient;
 uniform vec3 u_groundAmbient;
 uniform vec3 u_cameraPos;
 uniform float u_rim;
+uniform float u_specular;
 uniform float u_grey;       // 0 full colour .. 1 grey
 out vec4 fragColor;
 
@@ -93,7 +94,9 @@ void main() {
         float diffuse = max(dot(n, u_lightDir), 0.0);
         vec3 ambient = mix(u_groundAmbient, u_skyAmbient, 0.5 + 0.5 * n.y);
         float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * u_rim;
-        c = c * (ambient + u_lightColor * diffuse) + vec3(rim);
+        // A small soft highlight makes rounded and shiny things read as plastic toys.
+        float highlight = pow(max(dot(n, normalize(u_lightDir + toEye)), 0.0), 28.0) * u_specular;
+        c = c * (ambient + u_lightColor * diffuse) + vec3(rim + highlight);
     }
     c = Grey(c, u_grey);
     fragColor = vec4(c * base.a, base.a);
