@@ -133,9 +133,11 @@ UnitView* BuildUnit(const LevelFile& level, size_t index, Engine::Transform& par
     view->BehaviourGraph = spec.graph;
     view->GraphSettings = spec.settings;
 
+    // The body keeps its full width from the floor up to kUnitHeight (the lower cap sinks
+    // under the floor), so the radars' rays just above the floor meet all of it.
     auto* capsule = unit->AddComponent<Engine::CapsuleCollider>();
     capsule->SetRadius(kUnitRadius);
-    capsule->SetHeight(kUnitHeight);
+    capsule->SetHeight(kUnitHeight + 2 * kUnitRadius);
     capsule->SetCenter({0, kUnitHeight * 0.5f, 0});
     view->_capsuleCollider = capsule;
 
