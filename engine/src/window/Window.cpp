@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "window/DriverResidency.h"
 #include "window/EventPump.h"
 #include "window/FramePacer.h"
 #include "window/FrameRenderer.h"
@@ -124,6 +125,7 @@ void Window::Open(const WindowSettings& settings) {
                               "; " + SDL_GetError() + ")");
     }
     SDL_GL_MakeCurrent(b->window, b->context);
+    Desktop::KeepLoadedLibrariesResident();
     if (const auto* r = glGetString(GL_RENDERER)) b->renderer = reinterpret_cast<const char*>(r);
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
