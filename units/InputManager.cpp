@@ -1,5 +1,7 @@
 #include "units/InputManager.h"
 
+#include "engine/GameObject.h"
+
 namespace Game {
 
 void InputManager::Start() {
