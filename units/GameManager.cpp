@@ -1,7 +1,10 @@
 #include "units/GameManager.h"
 
+#include <algorithm>
+
 #include "core/ActionExtentions.h"
 #include "units/UnitView.h"
+#include "units/enemy/EnemyController.h"
 #include "units/player/PlayerController.h"
 
 namespace Game {
@@ -15,6 +18,13 @@ void GameManager::CreatePlayer(UnitView& unit, bool isVictim) {
     _player->Live(isVictim);
 }
 
+void GameManager::CreateEnemy(UnitView& unit, bool isVictim) {
+    auto enemy = std::make_shared<Game::Enemy::EnemyController>(unit, *_context);
+    _injector->Inject(enemy);
+    _enemies.push_back(enemy);
+    enemy->Live(isVictim);
+}
+
 void GameManager::Kill(UnitView* unitView) {
     if (!unitView) return;
     Core::ActionExtentions::SafeInvoke(UNIT_KILLED, unitView);
@@ -22,9 +32,32 @@ void GameManager::Kill(UnitView* unitView) {
         _player->Kill();
         return;
     }
-    // The computer-driven controllers join with their own control. A unit that no
-    // controller drives is caught all the same: it dies.
-    unitView->Die();
+    auto found = std::find_if(_enemies.begin(), _enemies.end(),
+                              [&](const auto& enemy) { return enemy->View() == unitView; });
+    if (found == _enemies.end()) {
+        // A unit that no controller drives is caught all the same: it dies.
+        unitView->Die();
+        return;
+    }
+    // Held here: the controller's own frame step may be what is catching.
+    std::shared_ptr<Game::Enemy::EnemyController> enemy = *found;
+    _enemies.erase(found);
+    enemy->Kill();
+}
+
+void GameManager::Rescue(UnitView& unit) {
+    if (_player && _player->View() == &unit) return;
+    Core::ActionExtentions::SafeInvoke(UNIT_RESCUED, &unit);
+    const bool visible = unit.IsVissible();
+    CreateEnemy(unit, true);
+    unit.SetIsVissible(visible);
+}
+
+void GameManager::MyRescue(UnitView& unit) {
+    Core::ActionExtentions::SafeInvoke(UNIT_RESCUED, &unit);
+    CreateEnemy(unit, true);
+    unit.SetIsAI(false);
+    unit.SetIsVissible(true);
 }
 
 void GameManager::CollectCoin(UnitView* unit, int value) {
@@ -36,7 +69,7 @@ void GameManager::FireSound(Engine::Vec3 position) {
 }
 
 void GameManager::Dispose() {
-    // Disposing the computer-driven controllers joins with their control.
+    for (const auto& enemy : _enemies) enemy->Dispose();
     _enemies.clear();
     if (_player) _player->Dispose();
     _player.reset();

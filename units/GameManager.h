@@ -37,15 +37,28 @@ class GameManager final : public Injection::Injectable {
 
     // A new player controller for `unit`, made live; an earlier one is dropped undisposed.
     void CreatePlayer(UnitView& unit, bool isVictim);
+    // A new computer-driven controller for `unit`, made live and appended to the enemies.
+    void CreateEnemy(UnitView& unit, bool isVictim);
     // Raises UNIT_KILLED while the unit is still alive, then stops its controller and lets
-    // the unit die. The player's controller stays registered.
+    // the unit die. The player's controller stays registered; a caught computer-driven unit
+    // leaves the enemies.
     void Kill(UnitView* unitView);
+    // A caught unit lives again as a computer-driven hider, as visible as it was. Nothing
+    // happens for the player's own unit.
+    void Rescue(UnitView& unit);
+    // The player's own caught hider lives again for a continued game: a registered enemy
+    // controller whose behaviour graph is off, visible.
+    void MyRescue(UnitView& unit);
     void CollectCoin(UnitView* unit, int value);
     void FireSound(Engine::Vec3 position);
 
     // Null outside a game; valid until the next CreatePlayer or Dispose.
     Game::Player::PlayerController* Player() const { return _player.get(); }
     int EnemiesCount() const { return int(_enemies.size()); }
+    // The live computer-driven controllers, in creation order.
+    const std::vector<std::shared_ptr<Game::Enemy::EnemyController>>& Enemies() const {
+        return _enemies;
+    }
 
     // Ends the game's controllers and leaves the registry empty; listeners are untouched.
     void Dispose();

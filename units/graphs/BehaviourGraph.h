@@ -1,0 +1,105 @@
+#pragma once
+// A behaviour graph as content: the states of a computer-driven unit, the node each state
+// carries with its setting, and the transitions between them. A graph is read from a file,
+// checked as a whole, and turned into an animator controller whose states hold the nodes.
+//
+//   {
+//     "description": "what the graph does",             optional
+//     "settings": {                                     optional: values a level may override
+//       "wait": 2,                                      a number
+//       "lookAround": true,                             true or false
+//       "home": [0, 0, 4],                              a vector [x, y, z] (world metres)
+//       "pointA": "vector"                              required: each level must give it
+//     },
+//     "parameters": {                                   optional: the graph's own parameters
+//       "lookAround": {"type": "bool", "default": "$lookAround"},
+//       "laps": {"type": "int", "default": 2},          bool, int, float (default a literal or
+//       "brave": false                                  a $setting) or trigger; a bare
+//     },                                                true/false or number is a bool/float
+//     "entry": "Patrol",                                optional: the first state by default
+//     "states": [
+//       {"name": "Patrol", "node": "PathToRandomPositionNode",
+//        "transitions": [
+//          {"to": "Look", "conditions": [{"parameter": "lookAround", "mode": "If"}]},
+//          {"to": "Patrol"}]},
+//       {"name": "Look", "node": {"type": "RotateByNode", "angle": 120}, "next": "Wait"},
+//       {"name": "Wait", "node": {"type": "TimeNode", "time": "$wait"},
+//        "transitions": [{"to": "Patrol", "exitTime": 1}]}
+//     ]
+//   }
+//
+// A state's node is a type name or an object with "type" and the type's one setting:
+// TimeNode / RotateToPlayerNode "time" (seconds, 0 or more), RotateByNode "angle" (degrees),
+// PathToNode "position" ([x, y, z]), GoToRandomPointInRadiusNode "radius" (metres, above 0);
+// GoToLastSeePlayerPositionNode and PathToRandomPositionNode have none. Any number, vector
+// or bool of a node, a parameter default or a condition threshold may be "$name" of a setting.
+//
+// Transitions are checked in order once the node has completed; the first whose conditions
+// hold is taken. "next": "X" is short for one transition to X. "exitTime" (above 0, at most
+// 1, default 1) is how far through the released state the graph must be. Condition modes:
+// If, IfNot (bool parameters; If also triggers), Greater, Less, Equals, NotEqual (int and
+// float parameters, with a "threshold"). A state without transitions ends the graph there.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Json.h"
+#include "engine/Math.h"
+#include "units/graphs/NodeTypes.h"
+
+namespace Engine {
+struct AnimatorController;
+}
+
+namespace Game::Graphs {
+
+class BehaviourGraph {
+  public:
+    // Level files place points by map cell; this turns a cell into a world point.
+    using CellToWorld = std::function<Engine::Vec3(Engine::Vec2 cell)>;
+
+    // Reads and checks the whole graph; throws Engine::DataError naming `source`, the place
+    // and what was expected. Nothing of a node runs here.
+    static BehaviourGraph Parse(std::string_view text, std::string_view source, std::string name);
+
+    const std::string& Name() const { return _name; }
+    const std::string& Source() const { return _source; }
+    // The settings a level may override, in file order.
+    std::vector<std::string> SettingNames() const;
+    // "wait (a number), home (a vector [x, y, z])"
+    std::string SettingsText() const;
+
+    // The controller for one unit: the graph's settings overlaid with `overrides` (an object
+    // of setting values, or null). A vector override may also be {"cell": [column, row]} when
+    // `cellToWorld` is given. Throws Engine::DataError at the override's place, or at
+    // `unitWhere` for a required setting that is not given. The default controller (no
+    // overrides) is made once and shared.
+    std::shared_ptr<const Engine::AnimatorController> Instantiate(
+        const Engine::Json& overrides = {}, const CellToWorld& cellToWorld = {},
+        std::string_view unitWhere = {}) const;
+
+  private:
+    struct Setting {
+        std::string name;
+        ValueKind kind = ValueKind::Number;
+        Engine::Json value;  // the default; null when required
+        bool required = false;
+    };
+
+    BehaviourGraph() = default;
+    // A required setting that has no value yet (the graph file checked alone) reads as
+    // unknown, and the checks that need its value are skipped.
+    std::shared_ptr<const Engine::AnimatorController> Build(const std::vector<Setting>& settings,
+                                                            const CellToWorld& cellToWorld) const;
+
+    std::string _name;
+    std::string _source;
+    Engine::Json _document;
+    std::vector<Setting> _settings;
+    std::shared_ptr<const Engine::AnimatorController> _default;  // null with required settings
+};
+
+}  // namespace Game::Graphs

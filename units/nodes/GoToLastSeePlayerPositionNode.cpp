@@ -1,0 +1,29 @@
+#include "units/nodes/GoToLastSeePlayerPositionNode.h"
+
+#include "units/UnitView.h"
+#include "units/enemy/EnemyController.h"
+#include "units/nodes/Walk.h"
+
+namespace Game::Enemy {
+
+void GoToLastSeePlayerPositionNode::OnStateEnter(Engine::Animator& animator,
+                                                 const Engine::AnimatorStateInfo& state,
+                                                 int layer) {
+    Node::OnStateEnter(animator, state, layer);
+    const Engine::Vec2 heard = _enemyController->LastHearVictim;
+    Walk::Start(View(), _meshAgent, {heard.x, 0, heard.y});
+}
+
+void GoToLastSeePlayerPositionNode::Dispose() {
+    Walk::Stop(ViewRef(), _meshAgent);
+}
+
+void GoToLastSeePlayerPositionNode::Process() {
+    if (Walk::Arrived(_meshAgent)) NextNode();
+}
+
+void GoToLastSeePlayerPositionNode::DeclareInjections(Injection::FieldList& f) {
+    f(_enemyController);
+}
+
+}  // namespace Game::Enemy

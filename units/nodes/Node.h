@@ -1,0 +1,65 @@
+#pragma once
+// A behaviour node: the work of one state of a unit's behaviour graph. Entering its state
+// holds the graph there (speed 0) and reports the node to its unit, whose live state then
+// makes it current, fills its injected fields and processes it every late phase until the
+// node lets the graph go on (NextNode).
+//
+// A node is attached to its state and entered anew every time the state is entered; what an
+// entry does not set keeps its value from the previous entry.
+
+#include <memory>
+#include <string>
+
+#include "core/injection/Injectable.h"
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
+#include "engine/Object.h"
+
+namespace Game {
+class UnitView;
+}
+
+namespace Game::Enemy {
+
+class Node : public Engine::StateBehaviour,
+             public Injection::Injectable,
+             public std::enable_shared_from_this<Node> {
+  public:
+    // The behaviour animator whose state entered this node; empty before the first entry.
+    Engine::Animator* Animator() const { return _animator.Get(); }
+    // The graph has been let go: the animator runs again.
+    bool IsCompleted() const;
+
+    // "(ClassName)"; the node types with a setting append it.
+    virtual std::string ToString() const;
+    // Subclasses call this first, then do their own entry work: by then the live state has
+    // made the node current and filled its injected fields.
+    void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& state,
+                      int layer) override;
+    // Once, when the node stops being current.
+    virtual void Dispose() = 0;
+    // Every late phase while the node is current and not completed.
+    virtual void Process() = 0;
+
+  protected:
+    Node() = default;
+    Node(const Node& other);
+    Node& operator=(const Node&) = delete;
+
+    // Lets the graph leave this state at the animator's next update.
+    void NextNode();
+    // The unit that owns the behaviour animator (found at entry); throws when it is gone.
+    UnitView& View() const;
+    const Engine::Ref<UnitView>& ViewRef() const { return _view; }
+    // The short class name, for the text forms.
+    std::string ClassName() const;
+
+  private:
+    Engine::Ref<Engine::Animator> _animator;
+    Engine::Ref<UnitView> _view;
+};
+
+// The text of a number as the node text forms write it: the shortest form that reads back.
+std::string NodeNumberText(float value);
+
+}  // namespace Game::Enemy

@@ -1,0 +1,41 @@
+#pragma once
+// Walks the unit to a fixed, authored point.
+
+#include "core/injection/Inject.h"
+#include "engine/Math.h"
+#include "engine/NavMeshAgent.h"
+#include "units/nodes/Node.h"
+
+namespace Game::Enemy {
+
+class EnemyController;
+
+class PathToNode final : public Node {
+  public:
+    PathToNode() = default;
+    explicit PathToNode(Engine::Vec3 position) : _position(position) {}
+
+    Engine::Vec3 Position() const { return _position; }
+
+    // "(PathToNode) Position: (1.00, 0.00, 4.00)"
+    std::string ToString() const override;
+    void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& state,
+                      int layer) override;
+    void Dispose() override;
+    void Process() override;
+
+    std::shared_ptr<Engine::StateBehaviour> Clone() const override {
+        return Engine::CloneBehaviour(*this);
+    }
+    void DeclareInjections(Injection::FieldList& f) override;
+
+  private:
+    Engine::Vec3 _position;  // authored
+    Injection::Inject<EnemyController> _enemyController;
+    Engine::Ref<Engine::NavMeshAgent> _meshAgent;
+};
+
+// A vector as the node text forms write it: "(1.00, 0.00, 4.00)".
+std::string NodeVectorText(Engine::Vec3 value);
+
+}  // namespace Game::Enemy
