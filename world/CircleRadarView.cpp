@@ -48,8 +48,12 @@ void CircleRadarView::OnEnable() {
 }
 
 void CircleRadarView::LateUpdate() {
-    if (_vertices.empty()) return;
     if (RadarCore::SkipsFrame(_isEven, Engine::Time::frameCount())) return;
+    UpdateMesh();
+}
+
+void CircleRadarView::UpdateMesh() {
+    if (_vertices.empty()) return;
     const Engine::Transform& transform = GetTransform();
     const Engine::Vec3 position = transform.Position();
     if (!Engine::Physics::CheckSphere(position, _radius, _layerMask) &&

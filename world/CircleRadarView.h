@@ -31,6 +31,10 @@ class CircleRadarView final : public Engine::Script {
     // ray in order wins. Valid for the current frame only. Changes nothing.
     Engine::Collider* GetSeenVictim() const;
 
+    // The work of one working frame: the pre-test, the rays and, when a length changed, the
+    // mesh. The late phase runs it on every other frame by the radar's phase.
+    void UpdateMesh();
+
     const std::shared_ptr<Engine::Mesh>& RadarMesh() const { return _mesh; }
     bool IsEven() const { return _isEven; }
     std::span<const float> LinecastDistances() const { return _linecastDistances; }

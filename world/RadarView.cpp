@@ -60,8 +60,12 @@ void RadarView::OnEnable() {
 }
 
 void RadarView::LateUpdate() {
-    if (_vertices.empty()) return;
     if (RadarCore::SkipsFrame(_isEven, Engine::Time::frameCount())) return;
+    UpdateMesh();
+}
+
+void RadarView::UpdateMesh() {
+    if (_vertices.empty()) return;
     if (!AnythingInBox(_layerMask) && !RadarCore::AnyPositiveSum(_linecastDistances)) return;
     const Engine::Transform& transform = GetTransform();
     if (!RadarCore::CastRays(transform.Position(), transform, _vertices, _linecastDistances,

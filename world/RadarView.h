@@ -33,6 +33,10 @@ class RadarView final : public Engine::Script {
     // first ray in order wins. Valid for the current frame only. Changes nothing.
     Engine::Collider* GetSeenVictim() const;
 
+    // The work of one working frame: the pre-test, the rays and, when a length changed, the
+    // mesh. The late phase runs it on every other frame by the radar's phase.
+    void UpdateMesh();
+
     // What the latest updates left, for tools and tests.
     const std::shared_ptr<Engine::Mesh>& RadarMesh() const { return _mesh; }
     bool IsEven() const { return _isEven; }
