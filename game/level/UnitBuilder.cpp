@@ -16,6 +16,7 @@
 #include "engine/SkinnedMeshRenderer.h"
 #include "game/level/LevelLook.h"
 #include "units/UnitView.h"
+#include "units/graphs/GraphLibrary.h"
 #include "world/CircleRadarView.h"
 #include "world/RadarView.h"
 
@@ -84,6 +85,32 @@ Model AddModel(const char* name, Engine::Transform& unit, Engine::ModelKind kind
     return {animator, renderer};
 }
 
+// The graph the level names for the unit, or the default for its role, with the level's
+// overrides of its settings. Every problem is a level error naming the unit.
+std::shared_ptr<const Engine::AnimatorController> BehaviourGraphOf(const LevelFile& level,
+                                                                   const UnitSpec& spec,
+                                                                   bool seeker) {
+    using Graphs::GraphLibrary;
+    const std::string name = !spec.graph.empty()      ? spec.graph
+                             : seeker                 ? GraphLibrary::kDefaultSeekerGraph
+                                                      : GraphLibrary::kDefaultHiderGraph;
+    const std::string where = spec.graph.empty() ? spec.where + " (default behaviour graph)"
+                                                 : spec.where + "/graph";
+    const Graphs::BehaviourGraph* graph = nullptr;
+    try {
+        graph = &GraphLibrary::Get(name);
+    } catch (const Graphs::UnknownGraph& e) {
+        throw Engine::DataError(where + ": " + e.what());
+    } catch (const Engine::DataError& e) {
+        throw Engine::DataError(where + ": behaviour graph \"" + name + "\" is malformed: " +
+                                e.what());
+    }
+    // Overrides carry their own place in the level file.
+    return graph->Instantiate(
+        spec.settings, [&level](Engine::Vec2 cell) { return level.CellToWorld(cell); },
+        spec.where);
+}
+
 template <class Radar>
 Radar* AddRadar(const char* name, Engine::Transform& unit, Vec3 at,
                 const std::shared_ptr<Engine::Material>& look) {
@@ -124,6 +151,9 @@ UnitView* BuildUnit(const LevelFile& level, size_t index, Engine::Transform& par
         throw Engine::DataError(spec.where + ": expected the unit on the walkable area; cell [" +
                                 std::to_string(spec.cell.x) + ", " + std::to_string(spec.cell.y) +
                                 "] is too close to a wall");
+    bool seeker = IsSeekerSlot(level, index);
+    std::shared_ptr<const Engine::AnimatorController> behaviourGraph =
+        BehaviourGraphOf(level, spec, seeker);
     GameObject* unit = GameObject::Create(spec.name, parent);
     unit->SetLayer(Engine::Layers::NameToLayer("Default"));
     Engine::Transform& t = unit->GetTransform();
@@ -146,7 +176,6 @@ UnitView* BuildUnit(const LevelFile& level, size_t index, Engine::Transform& par
     agent->SetHeight(kUnitHeight);
     view->MeshAgent = agent;
 
-    bool seeker = IsSeekerSlot(level, index);
     Model model =
         AddModel("Model", t, seeker ? Engine::ModelKind::SeekerBody : Engine::ModelKind::HiderBody,
                  seeker ? look.seeker : look.UnitMaterial(index), true);
@@ -168,9 +197,10 @@ UnitView* BuildUnit(const LevelFile& level, size_t index, Engine::Transform& par
     circle->_segments = spec.circleSegments;
     view->_circleRadar = circle;
 
-    // The behaviour graph's animator; the graph itself comes with computer control.
+    // The behaviour graph's animator; it runs only under computer control.
     GameObject* behaviour = GameObject::Create("Behaviour", t);
     auto* graph = behaviour->AddComponent<Engine::Animator>();
+    graph->SetController(std::move(behaviourGraph));
     graph->SetEnabled(false);
     view->_enemyBehaviour = graph;
     return view;
