@@ -31,6 +31,10 @@ PlayerController::PlayerController(Injection::Context& context, UnitView& player
 
 PlayerController::~PlayerController() = default;
 
+UnitView* PlayerController::View() const {
+    return _view.Get();
+}
+
 Engine::Vec2 PlayerController::Position() const {
     return Required(_view).Position();
 }

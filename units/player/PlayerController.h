@@ -30,7 +30,7 @@ class PlayerController final {
     PlayerController& operator=(const PlayerController&) = delete;
 
     // Null once the unit is destroyed.
-    UnitView* View() const { return _view.Get(); }
+    UnitView* View() const;
     Engine::Vec2 Position() const;
     bool IsDied() const;
 
