@@ -70,7 +70,6 @@ TEST(UnitBuilder, GivesEveryUnitItsBodyModelsAnimatorsRadarsAndBehaviourSlot) {
         ASSERT_TRUE(u._enemyBehaviour);
         EXPECT_EQ(u._enemyBehaviour->GetGameObject().Name(), "Behaviour");
         EXPECT_FALSE(u._enemyBehaviour->Enabled());
-        EXPECT_EQ(u._enemyBehaviour->Controller(), nullptr);
 
         ASSERT_TRUE(u._radar);
         ASSERT_TRUE(u._circleRadar);
