@@ -133,6 +133,7 @@ bool Prepare(benchmark::State& state, bool withHud) {
             s.pace = false;
             s.visible = false;
             s.allowOffscreen = true;
+            if (const char* m = std::getenv("MSAA")) s.msaaSamples = std::atoi(m);
             Window::Open(s);
             windowOk = true;
         } catch (const std::exception& e) {

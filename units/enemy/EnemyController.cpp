@@ -35,6 +35,14 @@ EnemyController::EnemyController(UnitView& view, Injection::Context& context) {
 
 EnemyController::~EnemyController() = default;
 
+UnitView* EnemyController::View() const {
+    return _view.Get();
+}
+
+EnemyState* EnemyController::State() const {
+    return _enemyStateManager->Current();
+}
+
 Engine::Vec2 EnemyController::Position() const {
     return Required(_view).Position();
 }

@@ -35,7 +35,7 @@ class EnemyController final : public Injection::Injectable {
     EnemyController& operator=(const EnemyController&) = delete;
 
     // Null once the unit is destroyed.
-    UnitView* View() const { return _view.Get(); }
+    UnitView* View() const;
     // The unit's ground position; setting it puts the unit at (x, 0, y).
     Engine::Vec2 Position() const;
     void SetPosition(Engine::Vec2 value);
@@ -52,6 +52,8 @@ class EnemyController final : public Injection::Injectable {
     void Dispose();
     // What the unit sees this frame (never anything for a hider); valid for this frame.
     Engine::Collider* GetSeenVictim() const;
+    // The current enemy state (kept after it is disposed); null before the first Live.
+    EnemyState* State() const;
 
     // Ground position (x, z) of the nearest sound heard; (0, 0) means nothing remembered.
     Engine::Vec2 LastHearVictim;

@@ -24,6 +24,9 @@ struct WindowSettings {
     // SDL falls back to its offscreen driver when there is no display; an interactive run
     // treats that as "no display" unless this is set or SDL_VIDEODRIVER asks for it.
     bool allowOffscreen = false;
+    // Ask for OpenGL ES 3.0 before desktop OpenGL 3.3 core (what a phone has; the shaders
+    // are written for both).
+    bool preferGles = false;
 };
 
 // No display, no video driver, or no OpenGL 3.3 / ES 3.0 context. The message says which.

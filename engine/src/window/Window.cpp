@@ -115,13 +115,14 @@ void Window::Open(const WindowSettings& settings) {
     if (!b->window)
         throw WindowError(std::string("no window: the ") + b->driver +
                           " video driver cannot open one (" + SDL_GetError() + ")");
-    b->context = CreateContext(b->window, false);
+    b->gles = settings.preferGles;
+    b->context = CreateContext(b->window, b->gles);
     if (!b->context) {
-        const std::string coreError = SDL_GetError();
-        b->context = CreateContext(b->window, true);
-        b->gles = b->context != nullptr;
+        const std::string firstError = SDL_GetError();
+        b->gles = !b->gles;
+        b->context = CreateContext(b->window, b->gles);
         if (!b->context)
-            throw WindowError("no OpenGL: neither a 3.3 core nor an ES 3.0 context (" + coreError +
+            throw WindowError("no OpenGL: neither a 3.3 core nor an ES 3.0 context (" + firstError +
                               "; " + SDL_GetError() + ")");
     }
     SDL_GL_MakeCurrent(b->window, b->context);
