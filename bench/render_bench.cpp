@@ -1,7 +1,8 @@
 // Frame time of the desktop renderer on the largest level at 540 x 960 (on this machine the
 // software renderer, llvmpipe): floor, walls, doors, coins, seven characters, the seeker's
 // two translucent radar fans edited every other frame, and a HUD of panels and labels.
-// Every iteration reads a pixel back so that the frame has really been drawn.
+// Every iteration reads a pixel back so that the frame has really been drawn. MSAA=N in the
+// environment sets the multisampling (default 4, as the game).
 
 #include <benchmark/benchmark.h>
 
@@ -183,6 +184,12 @@ void BM_RenderLevelFrame(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     Runtime::Reset();
 }
-BENCHMARK(BM_RenderLevelFrame)->ArgName("hud")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// The GPU work runs on the driver's threads: wall-clock time is the frame time.
+BENCHMARK(BM_RenderLevelFrame)
+    ->ArgName("hud")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
