@@ -74,8 +74,8 @@ struct AnimatorTransition {
     // reached exitTime (1 = the end of its first play), and its conditions must hold too.
     bool hasExitTime = false;
     float exitTime = 1;
-    std::vector<AnimatorCondition> conditions;  // all must hold; triggers in them are consumed
-    bool canTransitionToSelf = true;            // any-state transitions only
+    std::vector<AnimatorCondition> conditions{};  // all must hold; triggers in them are consumed
+    bool canTransitionToSelf = true;              // any-state transitions only
 };
 
 struct AnimatorState {
@@ -83,8 +83,8 @@ struct AnimatorState {
     float speed = 1;
     float length = 1;  // seconds of one play; must be positive
     bool loop = false;
-    std::vector<std::shared_ptr<StateBehaviour>> behaviours;  // prototypes
-    std::vector<AnimatorTransition> transitions;              // checked in order
+    std::vector<std::shared_ptr<StateBehaviour>> behaviours{};  // prototypes
+    std::vector<AnimatorTransition> transitions{};              // checked in order
 };
 
 struct AnimatorLayer {

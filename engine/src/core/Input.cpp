@@ -13,7 +13,17 @@ namespace {
 constexpr int kKeys = 512;
 
 struct Event {
-    enum Kind { KeyDown, KeyUp, Axis, MouseMove, MouseButton, TouchBegin, TouchMove, TouchEnd } kind;
+    enum Kind {
+        KeyDown,
+        KeyUp,
+        Axis,
+        MouseMove,
+        MouseButton,
+        TouchBegin,
+        TouchMove,
+        TouchEnd
+    } kind;
+    Event(Kind k, int c = 0, float v = 0, Vec2 p = {}) : kind(k), code(c), value(v), position(p) {}
     int code = 0;
     float value = 0;
     Vec2 position;
@@ -40,7 +50,9 @@ int Index(KeyCode k) {
     return i >= 0 && i < kKeys ? i : 0;
 }
 
-void Push(Event e) { D().queue.push_back(std::move(e)); }
+void Push(Event e) {
+    D().queue.push_back(std::move(e));
+}
 }  // namespace
 
 void ApplyInputEvents() {
@@ -52,7 +64,8 @@ void ApplyInputEvents() {
     // Ended touches leave; the others rest until they move.
     d.touches.erase(std::remove_if(d.touches.begin(), d.touches.end(),
                                    [](const Touch& t) {
-                                       return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                       return t.phase == TouchPhase::Ended ||
+                                              t.phase == TouchPhase::Canceled;
                                    }),
                     d.touches.end());
     for (Touch& t : d.touches) {
@@ -107,47 +120,87 @@ void ApplyInputEvents() {
     d.queue.clear();
 }
 
-void ResetInput() { D() = InputData{}; }
+void ResetInput() {
+    D() = InputData{};
+}
 
-bool Input::GetKey(KeyCode key) { return D().held[Index(key)]; }
-bool Input::GetKeyDown(KeyCode key) { return D().down[Index(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return D().up[Index(key)]; }
+bool Input::GetKey(KeyCode key) {
+    return D().held[Index(key)];
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return D().down[Index(key)];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return D().up[Index(key)];
+}
 
 float Input::GetAxisRaw(std::string_view axis) {
     const InputData& d = D();
     auto held = [&](KeyCode k) { return d.held[Index(k)]; };
     if (axis == "Horizontal") {
         if (!std::isnan(d.axisH)) return d.axisH;
-        return float((held(KeyCode::RightArrow) || held(KeyCode::D)) - (held(KeyCode::LeftArrow) || held(KeyCode::A)));
+        return float((held(KeyCode::RightArrow) || held(KeyCode::D)) -
+                     (held(KeyCode::LeftArrow) || held(KeyCode::A)));
     }
     if (axis == "Vertical") {
         if (!std::isnan(d.axisV)) return d.axisV;
-        return float((held(KeyCode::UpArrow) || held(KeyCode::W)) - (held(KeyCode::DownArrow) || held(KeyCode::S)));
+        return float((held(KeyCode::UpArrow) || held(KeyCode::W)) -
+                     (held(KeyCode::DownArrow) || held(KeyCode::S)));
     }
     return 0;
 }
 
-int Input::TouchCount() { return int(D().touches.size()); }
-const Touch& Input::GetTouch(int index) { return D().touches.at(index); }
-bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && D().mouseHeld[b]; }
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && D().mouseDown[b]; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && D().mouseUp[b]; }
-Vec2 Input::MousePosition() { return D().mouse; }
-bool Input::MousePresent() { return D().mousePresent; }
+int Input::TouchCount() {
+    return int(D().touches.size());
+}
+const Touch& Input::GetTouch(int index) {
+    return D().touches.at(index);
+}
+bool Input::GetMouseButton(int b) {
+    return b >= 0 && b < 3 && D().mouseHeld[b];
+}
+bool Input::GetMouseButtonDown(int b) {
+    return b >= 0 && b < 3 && D().mouseDown[b];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return b >= 0 && b < 3 && D().mouseUp[b];
+}
+Vec2 Input::MousePosition() {
+    return D().mouse;
+}
+bool Input::MousePresent() {
+    return D().mousePresent;
+}
 
-void InputFeed::KeyDown(KeyCode key) { Push({Event::KeyDown, Index(key)}); }
-void InputFeed::KeyUp(KeyCode key) { Push({Event::KeyUp, Index(key)}); }
+void InputFeed::KeyDown(KeyCode key) {
+    Push({Event::KeyDown, Index(key)});
+}
+void InputFeed::KeyUp(KeyCode key) {
+    Push({Event::KeyUp, Index(key)});
+}
 void InputFeed::SetAxis(std::string_view axis, float value) {
-    Event e{Event::Axis};
+    Event e(Event::Axis);
     e.axis = std::string(axis);
     e.value = value;
     Push(std::move(e));
 }
-void InputFeed::MouseMove(Vec2 p) { Push({Event::MouseMove, 0, 0, p}); }
-void InputFeed::MouseButton(int button, bool down) { Push({Event::MouseButton, button, down ? 1.0f : 0.0f}); }
-void InputFeed::TouchBegin(int id, Vec2 p) { Push({Event::TouchBegin, id, 0, p}); }
-void InputFeed::TouchMove(int id, Vec2 p) { Push({Event::TouchMove, id, 0, p}); }
-void InputFeed::TouchEnd(int id, Vec2 p) { Push({Event::TouchEnd, id, 0, p}); }
-void InputFeed::Clear() { D().queue.clear(); }
+void InputFeed::MouseMove(Vec2 p) {
+    Push({Event::MouseMove, 0, 0, p});
+}
+void InputFeed::MouseButton(int button, bool down) {
+    Push({Event::MouseButton, button, down ? 1.0f : 0.0f});
+}
+void InputFeed::TouchBegin(int id, Vec2 p) {
+    Push({Event::TouchBegin, id, 0, p});
+}
+void InputFeed::TouchMove(int id, Vec2 p) {
+    Push({Event::TouchMove, id, 0, p});
+}
+void InputFeed::TouchEnd(int id, Vec2 p) {
+    Push({Event::TouchEnd, id, 0, p});
+}
+void InputFeed::Clear() {
+    D().queue.clear();
+}
 
 }  // namespace Engine

@@ -41,10 +41,6 @@ void NormalMatrix(const Matrix4x4& m, float out[9]) {
     out[8] = (a * e - b * d) * k;
 }
 
-Vec3 Translation(const Matrix4x4& m) {
-    return {m.m[3][0], m.m[3][1], m.m[3][2]};
-}
-
 int PatternOf(TextureKind t) {
     switch (t) {
         case TextureKind::FadeAlongV:
@@ -110,7 +106,8 @@ void SceneRenderer::AddMeshItems(const Renderer& r, const Mesh& mesh, const Matr
     bool first = true;
     for (const auto& m : r.Materials()) {
         if (!m) continue;
-        Item item{ItemKind::Mesh};
+        Item item{};
+        item.kind = ItemKind::Mesh;
         item.mesh = &entry.gpu;
         item.derivedNormals = entry.derivedNormals;
         item.material = m.get();
@@ -155,7 +152,8 @@ void SceneRenderer::AddCharacter(const Renderer& r, ModelKind kind, Vec3 cameraP
     bool first = true;
     for (const auto& m : r.Materials()) {
         if (!m) continue;
-        Item item{ItemKind::Character};
+        Item item{};
+        item.kind = ItemKind::Character;
         item.pose = index;
         item.material = m.get();
         item.firstMaterial = first;

@@ -111,9 +111,13 @@ TEST_P(TextAlignment, InkLiesInsideTheBoxWhereAligned) {
     const int thirds[3] = {left, centre, right};
     EXPECT_EQ(std::max_element(thirds, thirds + 3) - thirds, c.expectLeft + 1);
     const int top = Ink(60, 400, 480, 500), bottom = Ink(60, 300, 480, 400);
-    if (c.expectTop > 0) EXPECT_EQ(bottom, 0);
-    if (c.expectTop < 0) EXPECT_EQ(top, 0);
-    if (c.expectTop == 0) EXPECT_TRUE(top > 0 && bottom > 0);
+    if (c.expectTop > 0) {
+        EXPECT_EQ(bottom, 0);
+    } else if (c.expectTop < 0) {
+        EXPECT_EQ(top, 0);
+    } else {
+        EXPECT_TRUE(top > 0 && bottom > 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -30,7 +30,7 @@ struct StickCase {
     bool touched;
     float horizontal, vertical;
     bool shown;
-    Vec2 circleAt;  // when shown
+    Vec2 circleAt{};  // when shown
 };
 
 void PrintTo(const StickCase& c, std::ostream* os) {
