@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "AllocationCounter.h"
 #include "core/Action.h"
 #include "core/ActionExtentions.h"
+#include "support/AllocationCounter.h"
 
 using Game::Core::Action;
 using Game::Core::ActionExtentions;
@@ -90,7 +90,7 @@ TEST(ActionTest, InvocationDoesNotAllocate) {
     Recorder a{&out, 'a'};
     Action<int> action;
     action += Delegate<void(int)>::From<&Recorder::Take>(&a);
-    CoreTest::AllocationScope scope;
+    TestSupport::AllocationScope scope;
     action.Invoke(1);
     ActionExtentions::SafeInvoke(action, 2);
     EXPECT_EQ(scope.Count(), 0u);

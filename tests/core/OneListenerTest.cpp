@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "core/OneListener.h"
+#include "support/AllocationCounter.h"
 
 using Game::Core::Delegate;
 using Game::Core::OneListener;
@@ -172,7 +172,7 @@ TEST_F(OneListenerTest, InvocationAndCompactionDoNotAllocate) {
     list.Add(L('c'));
     list.Remove(L('d'));
     calls.reserve(64);
-    CoreTest::AllocationScope scope;
+    TestSupport::AllocationScope scope;
     list.Invoke();
     list.Invoke();
     EXPECT_EQ(scope.Count(), 0u);

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "core/Timer.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
+#include "support/AllocationCounter.h"
 
 using Game::Core::Delegate;
 using Game::Core::Timer;
@@ -140,7 +140,7 @@ TEST(TimerTest, FrameStepsDoNotAllocate) {
     timer.TICK.Add(Delegate<void()>::From<&Count::Hit>(&ticks));
     timer.ONE_SECOND_TICK.Add(Delegate<void()>::From<&Count::Hit>(&seconds));
     timer.POST_TICK.Add(Delegate<void()>::From<&Count::Hit>(&posts));
-    CoreTest::AllocationScope scope;
+    TestSupport::AllocationScope scope;
     for (int frame = 0; frame < 120; ++frame) {
         ms += 16;
         timer.Update();

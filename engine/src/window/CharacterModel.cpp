@@ -13,7 +13,7 @@ constexpr Vec3 kReferenceSize{0.8f, 1.8f, 0.8f};
 
 enum class Group { LeftFoot, RightFoot, Torso, LeftHand, RightHand, Head, Eye, Pupil, Tail };
 
-struct Spec {
+struct Piece {
     Group group;
     PartColor color;
     Vec3 centre;
@@ -22,7 +22,7 @@ struct Spec {
     bool outlined = true;
 };
 
-void Hider(std::vector<Spec>& s) {
+void Hider(std::vector<Piece>& s) {
     s.push_back({Group::LeftFoot, PartColor::Dark, {-0.15f, 0.07f, 0.02f}, {0.12f, 0.08f, 0.16f}});
     s.push_back({Group::RightFoot, PartColor::Dark, {0.15f, 0.07f, 0.02f}, {0.12f, 0.08f, 0.16f}});
     s.push_back({Group::Torso, PartColor::Body, {0, 0.62f, 0}, {0.34f, 0.46f, 0.31f}});
@@ -45,7 +45,7 @@ void Hider(std::vector<Spec>& s) {
     }
 }
 
-void Seeker(std::vector<Spec>& s) {
+void Seeker(std::vector<Piece>& s) {
     s.push_back({Group::LeftFoot, PartColor::Dark, {-0.16f, 0.08f, 0.03f}, {0.13f, 0.09f, 0.18f}});
     s.push_back({Group::RightFoot, PartColor::Dark, {0.16f, 0.08f, 0.03f}, {0.13f, 0.09f, 0.18f}});
     s.push_back({Group::Torso, PartColor::Body, {0, 0.7f, 0}, {0.36f, 0.56f, 0.32f}});
@@ -69,7 +69,7 @@ void Seeker(std::vector<Spec>& s) {
     }
 }
 
-void AltSeeker(std::vector<Spec>& s) {
+void AltSeeker(std::vector<Piece>& s) {
     s.push_back(
         {Group::LeftFoot, PartColor::Detail, {-0.15f, 0.07f, 0.04f}, {0.12f, 0.08f, 0.17f}});
     s.push_back(
@@ -129,20 +129,20 @@ PoseKind PoseOfState(int stateHash) {
 }
 
 void BuildCharacter(ModelKind model, const PoseInput& pose, Vec3 size, CharacterPose& out) {
-    thread_local std::vector<Spec> specs;
-    specs.clear();
+    thread_local std::vector<Piece> pieces;
+    pieces.clear();
     out.parts.clear();
     out.grey = 0;
     out.shadowScale = 1;
     switch (model) {
         case ModelKind::SeekerBody:
-            Seeker(specs);
+            Seeker(pieces);
             break;
         case ModelKind::AltSeekerBody:
-            AltSeeker(specs);
+            AltSeeker(pieces);
             break;
         default:
-            Hider(specs);
+            Hider(pieces);
             break;
     }
 
@@ -179,7 +179,7 @@ void BuildCharacter(ModelKind model, const PoseInput& pose, Vec3 size, Character
                        {1, 1, 1}) *
         Matrix4x4::TRS({0, bob * scale.y, 0}, Quaternion::Euler(pitch, 0, roll), scale);
 
-    for (const Spec& s : specs) {
+    for (const Piece& s : pieces) {
         Vec3 c = s.centre;
         Vec3 r = s.radii;
         switch (s.group) {

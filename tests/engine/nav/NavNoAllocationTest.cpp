@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -15,22 +12,7 @@
 #include "engine/SceneManager.h"
 #include "engine/nav/NavFixtures.h"
 #include "nav/NavProbe.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 using namespace Engine;
 
@@ -49,7 +31,7 @@ TEST(NavNoAllocationTest, QueriesAndCrowdFramesAllocateNothing) {
     Runtime::Run(5);  // paths planned, crowd warm
     ASSERT_EQ(Nav::CrowdAgentCount(scene), 6);
 
-    const long before = allocations.load();
+    const TestSupport::AllocationScope scope;
     NavMeshHit hit;
     float sink = 0;
     for (int frame = 0; frame < 30; ++frame) {
@@ -65,7 +47,7 @@ TEST(NavNoAllocationTest, QueriesAndCrowdFramesAllocateNothing) {
     agents[0]->SetDestination({12.5f, 0, 12.5f});
     agents[1]->SetIsStopped(true);
     Nav::UpdateAgents();
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(scope.Count(), 0u);
     EXPECT_NE(sink, 0);
     Runtime::Reset();
 }

@@ -1,66 +1,9 @@
 // Queries must not touch the heap: this binary counts every operator new, and the
 // backend's own allocator is counted by the physics system.
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "PhysicsFixture.h"
 #include "physics/PhysicsSystem.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<size_t> allocations{0};
-
-void* Allocate(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
-    std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-    return AllocateAligned(size, a);
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-    return AllocateAligned(size, a);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace PhysicsTest {
 namespace {
@@ -100,27 +43,23 @@ TEST_F(NoAllocation, QueriesAndTheSyncBeforeThemAllocateNothing) {
     ASSERT_GT(warm, 0);
 
     const uint64_t backendBefore = PhysicsSystem::BackendAllocations();
-    allocations = 0;
-    counting = true;
+    const TestSupport::AllocationScope scope;
     int found = 0;
     for (int i = 0; i < 200; ++i) {
         found += queries(i);
         if (i % 4 == 3) system.OnFrameEnd();  // per-frame tree upkeep
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0u);
+    EXPECT_EQ(scope.Count(), 0u);
     EXPECT_EQ(PhysicsSystem::BackendAllocations(), backendBefore);
     EXPECT_GT(found, 200);  // the queries did find things
 }
 
 TEST_F(NoAllocation, TheCountersSeeAllocationsWhenThereAreSome) {
     // Guards the test above: both counters are live in this binary.
-    counting = true;
-    allocations = 0;
+    const TestSupport::AllocationScope scope;
     const uint64_t backendBefore = PhysicsSystem::BackendAllocations();
     Box("wall", {0, 0, 0}, {1, 1, 1});
-    counting = false;
-    EXPECT_GT(allocations.load(), 0u);
+    EXPECT_GT(scope.Count(), 0u);
     EXPECT_GT(PhysicsSystem::BackendAllocations(), backendBefore);
 }
 

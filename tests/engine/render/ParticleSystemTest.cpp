@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "support/AllocationCounter.h"
 
 using namespace Engine;
 
@@ -187,13 +187,13 @@ TEST_F(ParticleSystemTest, SteadyStateFramesAllocateNothing) {
     active.reserve(8);
     for (int i = 0; i < 120; ++i)
         Ps(root).Simulate(1 / 60.0f);  // fill up to the steady count
-    size_t before = AllocationCount();
+    size_t before = TestSupport::AllocationsOnThisThread();
     for (int i = 0; i < 120; ++i) {
         ParticleSystem::CollectActive(active);
         for (ParticleSystem* ps : active)
             ps->Simulate(1 / 60.0f);
         (void)Ps(root).IsAlive(true);
     }
-    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_EQ(TestSupport::AllocationsOnThisThread() - before, 0u);
     EXPECT_GT(Ps(root).ParticleCount(), 50u);
 }

@@ -1,7 +1,6 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "UiFixture.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "support/AllocationCounter.h"
 
 using namespace UiTest;
 
@@ -237,13 +237,13 @@ TEST_F(ButtonFixture, RoutingAHeldPointerAllocatesNothing) {
     Runtime::Step();  // warm-up: scratch lists reach their size
     std::vector<Graphic*> graphics;
     graphics.reserve(64);
-    size_t before = AllocationCount();
+    size_t before = TestSupport::AllocationsOnThisThread();
     for (int i = 0; i < 30; ++i) {
         EventSystem::Current().OnInput();  // the held touch: hit test for the pressed look
         Canvas::CollectGraphics(graphics);
         (void)EventSystem::RaycastAt({270, 480});
     }
-    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_EQ(TestSupport::AllocationsOnThisThread() - before, 0u);
     EXPECT_TRUE(button->IsPressed());
     EXPECT_EQ(graphics.size(), 11u);
 }

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "SceneKit.h"
 #include "engine/ParticleSystem.h"
+#include "support/AllocationCounter.h"
 #include "window/FrameRenderer.h"
 
 namespace WindowTests {
@@ -50,13 +50,13 @@ TEST_F(NoAllocation, DrawingAFullSceneAllocatesNothing) {
     Desktop::FrameRenderer renderer(false);
     for (int i = 0; i < 5; ++i)
         renderer.Draw(540, 960);  // meshes, glyphs and buffers now exist
-    const size_t before = AllocationCount();
+    const size_t before = TestSupport::AllocationsOnThisThread();
     for (int i = 0; i < 10; ++i) {
         v[1].z = 3.0f + 0.1f * i;  // the radar is edited in place, as the game does
         mesh->SetVertices(v);
         renderer.Draw(540, 960);
     }
-    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_EQ(TestSupport::AllocationsOnThisThread() - before, 0u);
 }
 
 }  // namespace

@@ -1,41 +1,13 @@
-// Replaces the global allocation functions for the whole test program to count heap
-// allocations on this thread; only this file looks at the count.
+// The radars' frames after set-up: casting, cutting, rebuilding and victim queries.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
+#include "support/AllocationCounter.h"
 #include "support/Scenarios.h"
 #include "world/CircleRadarView.h"
 #include "world/RadarView.h"
-
-namespace {
-thread_local size_t allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -43,9 +15,10 @@ namespace {
 // queries: after set-up none of it touches the heap.
 TEST(RadarAllocation, UpdatesAndVictimQueriesAllocateNothingAfterSetUp) {
     {
-        const size_t start = allocations;
+        const size_t start = TestSupport::AllocationsOnThisThread();
         ::operator delete(::operator new(16));
-        ASSERT_EQ(allocations, start + 1) << "the counter must see this thread's allocations";
+        ASSERT_EQ(TestSupport::AllocationsOnThisThread(), start + 1)
+            << "the counter must see this thread's TestSupport::AllocationsOnThisThread()";
     }
     TestSupport::Scenario s;
     s.Put("Hider", 0, 3.5f);
@@ -58,7 +31,7 @@ TEST(RadarAllocation, UpdatesAndVictimQueriesAllocateNothingAfterSetUp) {
     const uint64_t meshVersion = seeker._radar->RadarMesh()->Version();
     const uint64_t circleVersion = seeker._circleRadar->RadarMesh()->Version();
     int seen = 0;
-    const size_t before = allocations;
+    const size_t before = TestSupport::AllocationsOnThisThread();
     for (int frame = 0; frame < 240; ++frame) {
         // The block swings in and out of reach every two frames: the rays keep changing.
         block.SetPosition(frame % 4 < 2 ? Engine::Vec3{-1.6f, 0.7f, 2.4f}
@@ -66,7 +39,7 @@ TEST(RadarAllocation, UpdatesAndVictimQueriesAllocateNothingAfterSetUp) {
         Engine::Runtime::Step();
         if (seeker.GetSeenVictim()) ++seen;
     }
-    const size_t during = allocations - before;
+    const size_t during = TestSupport::AllocationsOnThisThread() - before;
     EXPECT_EQ(during, 0u);
     EXPECT_GT(seeker._radar->RadarMesh()->Version(), meshVersion + 20) << "the cone was rebuilt";
     EXPECT_GT(seeker._circleRadar->RadarMesh()->Version(), circleVersion + 20)

@@ -1,14 +1,13 @@
-// Counts heap allocations so that tests can prove a hot path allocates nothing. Every form
-// of operator new and delete is replaced: the GL driver (LLVM inside llvmpipe) uses the
-// array and aligned forms too, and a mix of replaced and library forms confuses ASan.
+// Replaces every form of operator new and delete: the GL driver (LLVM inside llvmpipe) uses
+// the array and aligned forms too, and a mix of replaced and library forms confuses ASan.
+
+#include "support/AllocationCounter.h"
 
 #include <cstdlib>
 #include <new>
 
-#include "AllocationCounter.h"
-
 namespace {
-std::size_t allocations = 0;
+thread_local std::size_t allocations = 0;
 
 void* Allocate(std::size_t size) {
     ++allocations;
@@ -21,7 +20,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 }
 }  // namespace
 
-std::size_t AllocationCount() {
+std::size_t TestSupport::AllocationsOnThisThread() {
     return allocations;
 }
 
