@@ -101,24 +101,26 @@ void SceneRenderer::AddMeshItems(const Renderer& r, const Mesh& mesh, const Matr
                                  Vec3 cameraPos) {
     if (!mesh.IsDrawable() || mesh.VertexCount() == 0 || mesh.Triangles().empty()) return;
     const MeshCache::Entry& entry = meshes_.Get(mesh);
-    const float depth = Vec3::Distance(cameraPos, r.WorldBounds().center);
-    const int stencil = NextStencil();
-    bool first = true;
+    Item item{};
+    item.kind = ItemKind::Mesh;
+    item.mesh = &entry.gpu;
+    item.derivedNormals = entry.derivedNormals;
+    item.model = model;
+    item.depth = Vec3::Distance(cameraPos, r.WorldBounds().center);
+    AddMaterialItems(r, item);
+}
+
+void SceneRenderer::AddMaterialItems(const Renderer& r, Item item) {
+    // One stencil id for all of a renderer's materials: an outline pass masks its body.
+    item.stencil = NextStencil();
+    item.firstMaterial = true;
     for (const auto& m : r.Materials()) {
         if (!m) continue;
-        Item item{};
-        item.kind = ItemKind::Mesh;
-        item.mesh = &entry.gpu;
-        item.derivedNormals = entry.derivedNormals;
         item.material = m.get();
-        item.firstMaterial = first;
-        item.model = model;
         item.queue = m->RenderQueue();
-        item.depth = depth;
         item.transparent = IsTransparent(*m);
-        item.stencil = stencil;
         items_.push_back(item);
-        first = false;
+        item.firstMaterial = false;
     }
 }
 
@@ -147,24 +149,12 @@ void SceneRenderer::AddCharacter(const Renderer& r, ModelKind kind, Vec3 cameraP
     shadows_.push_back(
         {{base.x, base.y + 0.02f, base.z},
          0.85f * std::max(bounds.Size().x * scale.x, bounds.Size().z * scale.z) * cp.shadowScale});
-    const float depth = Vec3::Distance(cameraPos, base);
-    const int stencil = NextStencil();
-    bool first = true;
-    for (const auto& m : r.Materials()) {
-        if (!m) continue;
-        Item item{};
-        item.kind = ItemKind::Character;
-        item.pose = index;
-        item.material = m.get();
-        item.firstMaterial = first;
-        item.model = model;
-        item.queue = m->RenderQueue();
-        item.depth = depth;
-        item.transparent = IsTransparent(*m);
-        item.stencil = stencil;
-        items_.push_back(item);
-        first = false;
-    }
+    Item item{};
+    item.kind = ItemKind::Character;
+    item.pose = index;
+    item.model = model;
+    item.depth = Vec3::Distance(cameraPos, base);
+    AddMaterialItems(r, item);
 }
 
 void SceneRenderer::Collect(uint32_t cullingMask, Vec3 cameraPos) {

@@ -64,6 +64,7 @@ class SceneRenderer {
     void Collect(uint32_t cullingMask, Vec3 cameraPos);
     void AddMeshItems(const Renderer& r, const Mesh& mesh, const Matrix4x4& model, Vec3 cameraPos);
     void AddCharacter(const Renderer& r, ModelKind kind, Vec3 cameraPos);
+    void AddMaterialItems(const Renderer& r, Item item);
     void DrawItem(const Item& item);
     void DrawCharacter(const Item& item, const Material& m, bool outline);
     void SetMaterialState(const Material& m, bool transparent);
