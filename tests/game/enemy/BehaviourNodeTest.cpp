@@ -9,6 +9,7 @@
 #include "EnemyRig.h"
 #include "engine/Animator.h"
 #include "engine/Runtime.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "game/LevelView.h"
 #include "game/config/GameParam.h"
@@ -192,6 +193,81 @@ TEST(BehaviourNodeTest, WalkingNodesGoToTheirDestinationAndStopThere) {
         EXPECT_EQ(EnemyRig::Current(enemy), nullptr) << "the graph ends in this state";
         EXPECT_TRUE(agent.isStopped());
         EXPECT_EQ(unit.GetAnimationType(), AnimationType::Idle);
+    }
+}
+
+// A wait completes in the first late phase in which game time is past its entry time plus
+// its time, so even a wait of 0 lasts until game time has moved on.
+TEST(BehaviourNodeTest, WaitsCompleteOnceGameTimeIsPastTheirTime) {
+    for (float time : {0.f, 0.25f}) {
+        SCOPED_TRACE(time);
+        EnemyRig rig;
+        UnitView& unit = rig.Unit("Hider");
+        EnemyRig::SetGraph(unit, std::make_shared<TimeNode>(time));
+        rig.Manager().CreateEnemy(unit, true);
+        Engine::Runtime::Step();
+        Node* node = EnemyRig::Current(rig.Enemy(unit));
+        ASSERT_NE(node, nullptr);
+        const float entered = Engine::Time::time();
+        EXPECT_FALSE(node->IsCompleted());
+        int frames = 1;
+        while (!node->IsCompleted() && frames < 100) {
+            Engine::Runtime::Step();
+            ++frames;
+            EXPECT_EQ(node->IsCompleted(), Engine::Time::time() > entered + time);
+        }
+        EXPECT_EQ(frames, time == 0 ? 2 : 17);
+    }
+}
+
+// Turns toward the remembered sound (the world origin when there is none) by at most the
+// turning speed in each frame, the frame in which its time runs out included.
+TEST(BehaviourNodeTest, RotateToPlayerTurnsTowardTheSoundWhileItsTimeRuns) {
+    struct Case {
+        const char* name;
+        Vec2 heard;
+        float time;
+        float facing;  // the heading from the unit at (2, -3) toward the sound
+    } cases[] = {
+        {"TowardTheSound", {7, -3}, 0.1f, 90},
+        {"NothingHeardFacesTheOrigin", {0, 0}, 1, 360 - std::atan2(2.f, 3.f) * Engine::kRad2Deg},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyRig rig;
+        UnitView& unit = rig.Unit("Hider");
+        unit.SetPosition({2, -3});
+        unit.SetRotation(0);
+        EnemyRig::SetGraph(unit, std::make_shared<RotateToPlayerNode>(c.time));
+        rig.Manager().CreateEnemy(unit, true);
+        EnemyController& enemy = rig.Enemy(unit);
+        enemy.LastHearVictim = c.heard;
+        const float perFrame = 300.f / 60;
+
+        float turned = 0;
+        int frames = 0;
+        Node* node = nullptr;
+        do {
+            const float before = unit.Rotation();
+            const float left = Engine::Mathf::DeltaAngle(before, c.facing);
+            Engine::Runtime::Step();
+            ++frames;
+            node = EnemyRig::Current(enemy);
+            ASSERT_NE(node, nullptr);
+            const float step = Engine::Mathf::DeltaAngle(before, unit.Rotation());
+            if (std::fabs(left) > perFrame)
+                EXPECT_NEAR(step, left > 0 ? perFrame : -perFrame, 1e-3f);
+            else
+                EXPECT_NEAR(step, left, 1e-3f);
+            turned += step;
+        } while (!node->IsCompleted() && frames < 100);
+        ASSERT_TRUE(node->IsCompleted());
+        if (c.time < 0.5f) {
+            EXPECT_NEAR(turned, perFrame * frames, 1e-2f) << "turned in every frame, the last too";
+            EXPECT_LT(turned, 90);
+        } else {
+            EXPECT_NEAR(Engine::Mathf::DeltaAngle(unit.Rotation(), c.facing), 0, 1e-3f);
+        }
     }
 }
 

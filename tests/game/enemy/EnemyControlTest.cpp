@@ -180,6 +180,41 @@ TEST(EnemySightTest, AComputerHiderNeverCatchesAndNeverRecordsSounds) {
     EXPECT_EQ(rig.Enemy(unit).LastHearVictim, Vec2(0, 0));
 }
 
+// Both sides computer-driven, in either order on the frame timer: the caught hider's own
+// late-phase step goes with its controller, and its walk ends where it was caught.
+TEST(EnemySightTest, ACaughtComputerHiderStopsWalkingAndLeavesTheEnemies) {
+    for (bool hiderFirst : {true, false}) {
+        SCOPED_TRACE(hiderFirst ? "hider created first" : "seeker created first");
+        EnemyRig rig;
+        UnitView& seeker = rig.Unit("Seeker");
+        UnitView& hider = rig.Unit("Hider");
+        EnemyRig::SetGraph(seeker, std::make_shared<TimeNode>(100.f));
+        // Walks from (8, 8) straight past the seeker's face.
+        EnemyRig::SetGraph(hider, std::make_shared<PathToNode>(Vec3{-8, 0, 2}));
+        hider.SetPosition({8, 2});
+        KillRecorder recorder;
+        rig.Manager().UNIT_KILLED.Add(
+            Game::Core::Delegate<void(UnitView*)>::FromCallable(&recorder));
+        if (hiderFirst) rig.Manager().CreateEnemy(hider, true);
+        rig.Manager().CreateEnemy(seeker, false);
+        if (!hiderFirst) rig.Manager().CreateEnemy(hider, true);
+
+        for (int i = 0; i < 240 && recorder.kills.empty(); ++i)
+            Engine::Runtime::Step();
+        ASSERT_EQ(recorder.kills.size(), 1u) << "walked past unseen";
+        EXPECT_EQ(recorder.kills[0].unit, &hider);
+        EXPECT_EQ(rig.Manager().EnemiesCount(), 1);
+        EXPECT_EQ(rig.Manager().Enemies().front()->View(), &seeker);
+        EXPECT_TRUE(hider.IsDied());
+        EXPECT_TRUE(hider.MeshAgent->isStopped());
+        const Vec2 caught = hider.Position();
+        Engine::Runtime::Run(30);
+        EXPECT_LT(Vec2::Distance(hider.Position(), caught), 0.1f);
+        EXPECT_EQ(hider.GetAnimationType(), AnimationType::Died);
+        EXPECT_EQ(recorder.kills.size(), 1u);
+    }
+}
+
 // Sounds heard by a waiting seeker standing at `at`: the one nearest to where it stood when
 // each came is kept, and (0, 0) means nothing is remembered.
 struct SoundCase {
