@@ -97,8 +97,6 @@ void AddMesh(Engine::GameObject& go, std::shared_ptr<Engine::Mesh> mesh, std::sh
 void BuildLevel(const LevelFile& level, Engine::Scene& scene) {
     const LevelLook& look = LevelLook::Default();
     Engine::GameObject* root = Engine::GameObject::Create("Level", &scene);
-    LevelView* view = root->AddComponent<LevelView>();
-    view->Duration = level.duration;
     Engine::Transform& rt = root->GetTransform();
 
     Engine::NavMeshBakeInput nav;
@@ -153,6 +151,11 @@ void BuildLevel(const LevelFile& level, Engine::Scene& scene) {
         leaf->GetTransform().SetLocalPosition(box->Center());
         AddMesh(*leaf, Engine::Mesh::Box(size), look.door);
     }
+
+    // Last: the view lists the units, coins and doors when it wakes, which is at once when
+    // the scene is already running (tests and tools build levels that way).
+    LevelView* view = root->AddComponent<LevelView>();
+    view->Duration = level.duration;
 }
 
 void BuildLevelScene(Engine::Scene& scene) {

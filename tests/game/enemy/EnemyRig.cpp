@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "core/utilities/MathUtil.h"
@@ -21,14 +20,6 @@ EnemyRig::EnemyRig(std::string_view levelText) : rig(levelText) {
     rig.context->Install(model);
     for (Engine::GameObject* root : rig.scenario.Scene().RootObjects())
         if (auto* level = root->GetComponent<Game::LevelView>()) {
-            // A scenario is built straight into a live scene, so the view woke before its
-            // units existed; list them as a level load does, the one nearest the origin first.
-            level->Units.clear();
-            for (Game::UnitView* unit : root->GetComponentsInChildren<Game::UnitView>())
-                level->Units.emplace_back(unit);
-            std::stable_sort(level->Units.begin(), level->Units.end(), [](auto& a, auto& b) {
-                return a->Position().SqrLength() < b->Position().SqrLength();
-            });
             rig.context->InstallComponent(level);
             break;
         }
