@@ -173,7 +173,9 @@ TEST_P(RadarLifecycle, ReturnsToFullLengthOneUpdateAfterTheWallLeavesAndThenRebu
     const uint64_t casts = probe.linecasts();
     s.Frames(8);
     EXPECT_EQ(probe.mesh()->Version(), version);
-    if (GetParam() == Kind::Cone) EXPECT_EQ(probe.linecasts(), casts);
+    if (GetParam() == Kind::Cone) {
+        EXPECT_EQ(probe.linecasts(), casts);
+    }
 }
 
 TEST_P(RadarLifecycle, WorksOnEveryOtherFrameByItsPhase) {
