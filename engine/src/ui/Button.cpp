@@ -5,6 +5,14 @@
 
 namespace Engine::ui {
 
+namespace {
+void (*clickObserver)(Button&) = nullptr;
+}
+
+void Button::SetClickObserver(void (*observer)(Button&)) {
+    clickObserver = observer;
+}
+
 Graphic* Button::TargetGraphic() const {
     if (Graphic* g = target_.Get()) return g;
     return GetComponent<Graphic>();
@@ -25,6 +33,7 @@ bool Button::CanClick() const {
 
 bool Button::Click() {
     if (!CanClick()) return false;
+    if (clickObserver) clickObserver(*this);
     onClick.Invoke();
     return true;
 }

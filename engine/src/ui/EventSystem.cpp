@@ -77,7 +77,7 @@ struct EventSystem::State {
         if (!b) return;
         b->pressed_ = false;
         if (click && b->CanClick() && EventSystem::ButtonAt(at) == b)
-            Runtime::Guard([b] { b->onClick.Invoke(); });
+            Runtime::Guard([b] { b->Click(); });
     }
 };
 

@@ -99,6 +99,23 @@ TEST_F(ButtonFixture, RemoveAllListenersSilencesTheButton) {
     EXPECT_EQ(clicks, 0);
 }
 
+namespace {
+int observed = 0;
+}
+
+TEST_F(ButtonFixture, TheClickObserverSeesEveryClickEvenWithoutListeners) {
+    Button::SetClickObserver([](Button&) { ++observed; });
+    observed = 0;
+    button->onClick.RemoveAllListeners();
+    Tap({270, 480}, {270, 480});
+    button->SetInteractable(false);
+    Tap({270, 480}, {270, 480});
+    Button::SetClickObserver(nullptr);
+    button->SetInteractable(true);
+    Tap({270, 480}, {270, 480});
+    EXPECT_EQ(observed, 1);
+}
+
 TEST_F(ButtonFixture, PressedLookFollowsThePointer) {
     InputFeed::MouseMove({270, 480});
     InputFeed::MouseButton(0, true);

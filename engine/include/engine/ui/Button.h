@@ -40,6 +40,9 @@ class Button final : public Behaviour {
     bool CanClick() const;
     // Invokes onClick if CanClick(); returns whether it did.
     bool Click();
+    // Called before the listeners of every button that clicks (the app plays the click
+    // sound there); the game's handlers replace their listeners freely. Null: none.
+    static void SetClickObserver(void (*observer)(Button&));
 
     // Settings only: the copy has no listeners, and a target graphic on another object is
     // not carried over (the copy tints the Graphic on its own object).
