@@ -91,24 +91,30 @@ std::shared_ptr<const Engine::AnimatorController> BehaviourGraphOf(const LevelFi
                                                                    const UnitSpec& spec,
                                                                    bool seeker) {
     using Graphs::GraphLibrary;
-    const std::string name = !spec.graph.empty()      ? spec.graph
-                             : seeker                 ? GraphLibrary::kDefaultSeekerGraph
-                                                      : GraphLibrary::kDefaultHiderGraph;
-    const std::string where = spec.graph.empty() ? spec.where + " (default behaviour graph)"
-                                                 : spec.where + "/graph";
+    const std::string name = !spec.graph.empty() ? spec.graph
+                             : seeker            ? GraphLibrary::kDefaultSeekerGraph
+                                                 : GraphLibrary::kDefaultHiderGraph;
+    const std::string where =
+        spec.graph.empty() ? spec.where + " (default behaviour graph)" : spec.where + "/graph";
+    // A path names the place; the name is what a designer looks for.
+    const std::string unit = " (unit \"" + spec.name + "\")";
     const Graphs::BehaviourGraph* graph = nullptr;
     try {
         graph = &GraphLibrary::Get(name);
     } catch (const Graphs::UnknownGraph& e) {
-        throw Engine::DataError(where + ": " + e.what());
+        throw Engine::DataError(where + ": " + e.what() + unit);
     } catch (const Engine::DataError& e) {
-        throw Engine::DataError(where + ": behaviour graph \"" + name + "\" is malformed: " +
-                                e.what());
+        throw Engine::DataError(where + ": behaviour graph \"" + name + "\" is malformed" + unit +
+                                ": " + e.what());
     }
-    // Overrides carry their own place in the level file.
-    return graph->Instantiate(
-        spec.settings, [&level](Engine::Vec2 cell) { return level.CellToWorld(cell); },
-        spec.where);
+    try {
+        // Overrides carry their own place in the level file.
+        return graph->Instantiate(
+            spec.settings, [&level](Engine::Vec2 cell) { return level.CellToWorld(cell); },
+            spec.where);
+    } catch (const Engine::DataError& e) {
+        throw Engine::DataError(e.what() + unit);
+    }
 }
 
 template <class Radar>
