@@ -56,6 +56,8 @@ void UnitView::SetIsVissible(bool value) {
 
 void UnitView::SetIsAI(bool value) {
     Required(_enemyBehaviour, *this, "a behaviour animator").SetEnabled(value);
+    // A unit brought back to life walks again (its death took it out of the crowd).
+    if (value) Required(MeshAgent, *this, "a navigation agent").SetEnabled(true);
 }
 
 float UnitView::Radius() const {
@@ -67,6 +69,9 @@ void UnitView::Die() {
     Required(_meshRenderer, *this, "a model renderer").SetEnabled(true);
     Required(_enemyBehaviour, *this, "a behaviour animator").SetEnabled(false);
     SetIsVictim(false);
+    // A caught unit leaves the crowd: standing there for good, it would block the walkers
+    // whose way or goal it stands on.
+    if (Engine::NavMeshAgent* agent = MeshAgent.Get()) agent->SetEnabled(false);
     _radar->GetGameObject().SetActive(false);
     _circleRadar->GetGameObject().SetActive(false);
 }
