@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
+#include "core/Log.h"
 #include "core/injection/Context.h"
 #include "game/GameModel.h"
+#include "game/GameStartBehaviour.h"
 #include "game/LevelView.h"
+#include "game/states/GameMenuState.h"
+#include "game/states/GameState.h"
 #include "units/GameManager.h"
 #include "units/UnitView.h"
 #include "units/enemy/EnemyController.h"
@@ -30,6 +35,16 @@ std::size_t StartComputerRun(Injection::Context& root) {
         ++made;
     }
     return made;
+}
+
+bool TryStartComputerRun() {
+    GameStartBehaviour* start = GameStartBehaviour::obj.Get();
+    if (!start || !start->Context() || !start->gameStatManager) return false;
+    // The menu comes up once the level is loaded and its view and bounds are installed.
+    if (!dynamic_cast<States::GameMenuState*>(start->gameStatManager->Current())) return false;
+    const std::size_t made = StartComputerRun(*start->Context());
+    Log::Info("Computer run: " + std::to_string(made) + " units");
+    return true;
 }
 
 }  // namespace Game::Level

@@ -1,8 +1,8 @@
 #pragma once
 // Every unit of the loaded level under computer control, with no play state: the level's
 // seeker hunts and the other units hide, each through its behaviour graph. For watching the
-// behaviour graphs at work (a debug run, the long-run tests); nothing of a game (timer, HUD,
-// cages, end of game) is started.
+// behaviour graphs at work (a debug run, the long-run tests); nothing of a game (HUD, cages,
+// end of game) is started, and the menu stays up.
 
 #include <cstddef>
 
@@ -15,9 +15,15 @@ namespace Game::Level {
 // Gives every unit of the installed LevelView an enemy controller through the installed
 // GameManager: Units[0] (the level's seeker) as seeker, every other unit as hider. Call it
 // once the level is loaded (the load state has installed the LevelView and the GameModel
-// with the level's bounds), for instance from the menu state. Units that already have a
-// controller of this game keep it. Returns the number of controllers made; throws
-// Injection::NotFoundError when the context lacks one of those objects.
+// with the level's bounds). Units that already have a computer controller keep it. Returns
+// the number of controllers made; throws Injection::NotFoundError when the context lacks
+// one of those objects.
 std::size_t StartComputerRun(Injection::Context& root);
+
+// For a run driven frame by frame (a headless --all-computer run): once start-up has loaded
+// the level and the menu is up, starts the computer run on the game's root context, logs
+// "Computer run: N units" and returns true; before that it does nothing and returns false.
+// Call it after each frame until it returns true.
+bool TryStartComputerRun();
 
 }  // namespace Game::Level

@@ -104,8 +104,10 @@ LevelRun RunLevel(int buildIndex, uint32_t seed) {
     Engine::Preferences::SetString("model", "{\"Level\":" + std::to_string(buildIndex) + "}");
     game.StartShell();
     for (int i = 0;
-         i < 10 * kFps && !dynamic_cast<Game::States::GameMenuState*>(CurrentGameState()); ++i)
+         i < 10 * kFps && !dynamic_cast<Game::States::GameMenuState*>(CurrentGameState()); ++i) {
+        EXPECT_FALSE(Game::Level::TryStartComputerRun()) << "before the level is up";
         game.Frames(1);
+    }
     if (!dynamic_cast<Game::States::GameMenuState*>(CurrentGameState())) {
         ADD_FAILURE() << "level " << buildIndex << ": the menu never came up";
         return run;
@@ -125,8 +127,12 @@ LevelRun RunLevel(int buildIndex, uint32_t seed) {
         view.NodeEntered.Add(Game::Core::Bind<&UnitTrack::OnNode>(track.get()));
         run.units.push_back(std::move(track));
     }
-    EXPECT_EQ(Game::Level::StartComputerRun(root), level->Units.size());
+    EXPECT_TRUE(Game::Level::TryStartComputerRun());
     EXPECT_EQ(size_t(manager->EnemiesCount()), level->Units.size());
+    EXPECT_EQ(Game::Level::StartComputerRun(root), 0u) << "a unit has one controller";
+    EXPECT_EQ(TestSupport::GameHarness::Count(
+                  "Computer run: " + std::to_string(level->Units.size()) + " units"),
+              1);
     for (auto& u : run.units)
         u->hider = u->view->IsVictim();
     EXPECT_FALSE(run.units.at(0)->hider) << "the level's first unit seeks";
