@@ -1,11 +1,14 @@
 #include "game/level/ComputerRun.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
 #include "core/Log.h"
 #include "core/injection/Context.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "game/GameModel.h"
 #include "game/GameStartBehaviour.h"
 #include "game/LevelView.h"
@@ -16,6 +19,17 @@
 #include "units/enemy/EnemyController.h"
 
 namespace Game::Level {
+namespace {
+// A person watching a headless run reads the catches from the log.
+void LogCatch(UnitView* unit) {
+    if (!unit) return;
+    const Engine::Vec2 p = unit->Position();
+    char text[96];
+    std::snprintf(text, sizeof text, " at (%.1f, %.1f) after %.2f s", p.x, p.y,
+                  Engine::Time::time());
+    Log::Info("Computer run: caught " + unit->GetGameObject().Name() + text);
+}
+}  // namespace
 
 std::size_t StartComputerRun(Injection::Context& root) {
     Engine::Ref<LevelView> level = root.Get<LevelView>();
@@ -23,6 +37,8 @@ std::size_t StartComputerRun(Injection::Context& root) {
     // The random patrol reads the level's bounds from the model: fail here, not in a node.
     (void)root.Get<GameModel>();
     if (!level) throw std::runtime_error("StartComputerRun: the level view is gone");
+    const auto logCatch = Core::Bind<&LogCatch>();
+    if (!manager->UNIT_KILLED.Contains(logCatch)) manager->UNIT_KILLED.Add(logCatch);
     std::size_t made = 0;
     for (std::size_t i = 0; i < level->Units.size(); ++i) {
         UnitView* unit = level->Units[i].Get();

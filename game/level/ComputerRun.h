@@ -17,7 +17,8 @@ namespace Game::Level {
 // once the level is loaded (the load state has installed the LevelView and the GameModel
 // with the level's bounds). Units that already have a computer controller keep it. Returns
 // the number of controllers made; throws Injection::NotFoundError when the context lacks
-// one of those objects.
+// one of those objects. Each catch is logged: "Computer run: caught <unit> at (x, z) after
+// <game time> s".
 std::size_t StartComputerRun(Injection::Context& root);
 
 // For a run driven frame by frame (a headless --all-computer run): once start-up has loaded

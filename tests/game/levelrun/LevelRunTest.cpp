@@ -165,6 +165,10 @@ LevelRun RunLevel(int buildIndex, uint32_t seed) {
             run.finalPositions.push_back(view->Position());
         }
     }
+    long logged = 0;
+    for (const std::string& info : TestSupport::GameHarness::Infos())
+        logged += info.rfind("Computer run: caught ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(logged, long(run.catches.size())) << "every catch is logged once";
     run.problems = TestSupport::GameHarness::Problems();
     return run;
 }
