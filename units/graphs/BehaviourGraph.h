@@ -29,7 +29,8 @@
 //   }
 //
 // A state's node is a type name or an object with "type" and the type's one setting:
-// TimeNode / RotateToPlayerNode "time" (seconds, 0 or more), RotateByNode "angle" (degrees),
+// TimeNode / RotateToPlayerNode "time" (seconds, 0 or more), RotateByNode "angle" (degrees;
+// a negative angle turns the other way),
 // PathToNode "position" ([x, y, z]), GoToRandomPointInRadiusNode "radius" (metres, above 0);
 // GoToLastSeePlayerPositionNode and PathToRandomPositionNode have none. Any number, vector
 // or bool of a node, a parameter default or a condition threshold may be "$name" of a setting.
