@@ -64,18 +64,6 @@ std::optional<ValueKind> KindNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::string KindWord(ValueKind kind) {
-    switch (kind) {
-        case ValueKind::Number:
-            return "number";
-        case ValueKind::Vector:
-            return "vector";
-        case ValueKind::Bool:
-            return "bool";
-    }
-    return "?";
-}
-
 Engine::AnimatorConditionMode ModeNamed(const Json& mode) {
     using M = Engine::AnimatorConditionMode;
     static const std::pair<const char*, M> modes[] = {
