@@ -30,7 +30,9 @@ Options:
   --content DIR        content folder (levels, resources; default: the built-in one)
   --input FILE         scripted input: timed key, axis, touch, mouse and click events
   --scene NAME         start that level scene on its own (it then opens the game on it)
-  --demo               press Hide in the menu and let the game play itself
+  --demo               press Hide in the menu after two seconds
+  --computer           the computer drives every unit of the level once the menu is up
+                       (the seeker hunts, the others hide; catches are logged)
   --screenshot FILE    write a PNG of the last frame (needs --frames)
   --help               this text
 
@@ -59,9 +61,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--computer") {
+            o.computer = true;
         } else if (a == "--frames") {
             int n;
-            if (!value(v) || !ParseNumber(v, n) || n <= 0) return fail("--frames needs a whole number above 0");
+            if (!value(v) || !ParseNumber(v, n) || n <= 0)
+                return fail("--frames needs a whole number above 0");
             o.frames = n;
         } else if (a == "--seconds") {
             double s;
@@ -70,7 +75,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.seconds = s;
         } else if (a == "--seed") {
             unsigned s;
-            if (!value(v) || !ParseNumber(v, s)) return fail("--seed needs a whole number from 0 to 4294967295");
+            if (!value(v) || !ParseNumber(v, s))
+                return fail("--seed needs a whole number from 0 to 4294967295");
             o.seed = s;
         } else if (a == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
@@ -92,9 +98,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.frames && o.seconds) return fail("give --frames or --seconds, not both");
-    if (o.screenshot && o.headless) return fail("--screenshot needs the window; leave out --headless");
+    if (o.screenshot && o.headless)
+        return fail("--screenshot needs the window; leave out --headless");
     if (o.screenshot && !o.frames) return fail("--screenshot needs --frames N");
-    if (o.seconds && !o.headless) return fail("--seconds is for --headless runs; use --frames with a window");
+    if (o.seconds && !o.headless)
+        return fail("--seconds is for --headless runs; use --frames with a window");
     return r;
 }
 

@@ -11,6 +11,7 @@ struct Options {
     bool help = false;
     bool headless = false;
     bool demo = false;
+    bool computer = false;
     std::optional<int> frames;
     std::optional<double> seconds;
     std::optional<unsigned> seed;

@@ -2,18 +2,34 @@
 
 #include <stdexcept>
 
+#include "core/utilities/MathUtil.h"
 #include "engine/Content.h"
 #include "engine/DataDir.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
+#include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/ScriptedInput.h"
-#include "core/utilities/MathUtil.h"
 #include "engine/ui/ClickByPath.h"
 #include "game/GameContent.h"
+#include "game/level/ComputerRun.h"
 
 namespace App {
+
+namespace {
+// Hands every unit to the computer at the end of the first frame in which the level and
+// the menu are up.
+class ComputerRunStarter final : public Engine::Subsystem {
+  public:
+    void OnFrameEnd() override {
+        if (!started_) started_ = Game::Level::TryStartComputerRun();
+    }
+
+  private:
+    bool started_ = false;
+};
+}  // namespace
 
 Session::Session(const Options& options) : options_(options) {
     if (options_.contentDir) Engine::Content::SetRoot(*options_.contentDir);
@@ -36,7 +52,8 @@ void Session::Begin() {
     if (options_.scene) {
         int index = Engine::SceneManager::BuildIndexOfName(*options_.scene);
         if (index <= 0)
-            throw std::runtime_error("--scene: \"" + *options_.scene + "\" is not a level of the build list");
+            throw std::runtime_error("--scene: \"" + *options_.scene +
+                                     "\" is not a level of the build list");
         Engine::SceneManager::LoadScene(index, Engine::LoadSceneMode::Single);
     } else {
         Engine::SceneManager::LoadScene(0, Engine::LoadSceneMode::Single);
@@ -48,6 +65,7 @@ void Session::Begin() {
         events.insert(events.end(), demo.begin(), demo.end());
     }
     if (!events.empty()) Engine::ScriptedInput::Play(std::move(events));
+    if (options_.computer) Engine::Runtime::Get<ComputerRunStarter>();
 }
 
 int Session::FrameBudget(int fallback) const {

@@ -19,6 +19,8 @@ TEST(OptionsTest, ValidCommandLines) {
     EXPECT_EQ(*r.options.scene, "Level3");
     EXPECT_EQ(ParseOptions({"--screenshot", "m.png", "--frames", "60"}).error, "");
     EXPECT_TRUE(ParseOptions({"--help"}).options.help);
+    const auto watch = ParseOptions({"--demo", "--computer"}).options;
+    EXPECT_TRUE(watch.demo && watch.computer);
     EXPECT_EQ(ParseOptions({}).error, "");
 }
 
