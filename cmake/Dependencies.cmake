@@ -8,6 +8,7 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(nlohmann_json REQUIRED)
 find_package(SQLite3 REQUIRED)
+find_package(PNG REQUIRED)
 find_package(Threads REQUIRED)
 
 # Recast/Detour ships neither a CMake nor a pkg-config file.

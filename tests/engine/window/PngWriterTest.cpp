@@ -1,6 +1,7 @@
 #include "window/PngWriter.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstring>
 #include <filesystem>
@@ -13,77 +14,30 @@
 
 namespace {
 
-using Engine::Desktop::Crc32;
 using Engine::Desktop::EncodePng;
 
-uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
-// A reader for exactly what the writer promises: chunks with valid CRCs, one zlib stream of
-// stored blocks with a valid Adler-32, filter type 0 on every row.
+// Read back through libpng's reader: what any viewer would see.
 struct Decoded {
     int width = 0, height = 0, channels = 0;
     std::vector<uint8_t> pixels;
 };
 Decoded Decode(const std::vector<uint8_t>& png) {
-    const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (png.size() < 8 || std::memcmp(png.data(), signature, 8) != 0)
-        throw std::runtime_error("signature");
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
+        throw std::runtime_error(image.message);
     Decoded d;
-    std::vector<uint8_t> z;
-    size_t pos = 8;
-    bool ended = false;
-    while (pos + 12 <= png.size()) {
-        const uint32_t len = U32(&png[pos]);
-        const std::string type(reinterpret_cast<const char*>(&png[pos + 4]), 4);
-        const uint8_t* data = &png[pos + 8];
-        if (Crc32({&png[pos + 4], len + 4}) != U32(data + len))
-            throw std::runtime_error("crc " + type);
-        if (type == "IHDR") {
-            d.width = int(U32(data));
-            d.height = int(U32(data + 4));
-            d.channels = data[9] == 6 ? 4 : 3;
-        } else if (type == "IDAT") {
-            z.insert(z.end(), data, data + len);
-        } else if (type == "IEND") {
-            ended = true;
-        }
-        pos += 12 + len;
-    }
-    if (!ended) throw std::runtime_error("no IEND");
-    if ((z[0] * 256 + z[1]) % 31 != 0) throw std::runtime_error("zlib header");
-    std::vector<uint8_t> raw;
-    size_t p = 2;
-    for (bool last = false; !last;) {
-        last = z[p] & 1;
-        if ((z[p] >> 1) != 0) throw std::runtime_error("not a stored block");
-        const unsigned len = z[p + 1] | z[p + 2] << 8, nlen = z[p + 3] | z[p + 4] << 8;
-        if ((len ^ 0xffff) != nlen) throw std::runtime_error("block length");
-        raw.insert(raw.end(), &z[p + 5], &z[p + 5] + len);
-        p += 5 + len;
-    }
-    uint32_t a = 1, b = 0;
-    for (uint8_t v : raw) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    if (U32(&z[p]) != ((b << 16) | a)) throw std::runtime_error("adler");
-    const size_t stride = size_t(d.width) * d.channels;
-    for (int y = 0; y < d.height; ++y) {
-        if (raw[y * (stride + 1)] != 0) throw std::runtime_error("filter");
-        d.pixels.insert(d.pixels.end(), &raw[y * (stride + 1) + 1],
-                        &raw[y * (stride + 1) + 1] + stride);
-    }
+    d.width = int(image.width);
+    d.height = int(image.height);
+    d.channels = (image.format & PNG_FORMAT_FLAG_ALPHA) ? 4 : 3;
+    image.format = d.channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    d.pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, d.pixels.data(), 0, nullptr))
+        throw std::runtime_error(image.message);
     return d;
 }
 
-TEST(PngWriter, Crc32MatchesTheStandardCheckValue) {
-    const char* text = "123456789";
-    EXPECT_EQ(Crc32({reinterpret_cast<const uint8_t*>(text), 9}), 0xCBF43926u);
-}
-
-// Small and large images (the large one needs several stored blocks) read back unchanged.
+// Small and large images read back unchanged, alpha included.
 TEST(PngWriter, EncodedImagesDecodeToTheSamePixels) {
     for (auto [w, h, ch] : {std::tuple{2, 2, 4}, std::tuple{3, 1, 3}, std::tuple{300, 200, 3}}) {
         std::vector<uint8_t> pixels(size_t(w) * h * ch);
