@@ -34,8 +34,9 @@ int RunWindowed(const Options& options) {
     int code = 0;
     try {
         Engine::Window::Install();
-        // Sound is optional: without a device the game plays silently (one warning).
-        Engine::Audio::Open();
+        // Sound is optional: without a device the game plays silently (one warning). A
+        // screenshot has none to play.
+        if (!screenshot) Engine::Audio::Open();
         Engine::ui::Button::SetClickObserver(
             [](Engine::ui::Button&) { Engine::Audio::Play("click"); });
         Session session(options);
