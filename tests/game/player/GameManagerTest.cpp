@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "game/enemy/EnemyRig.h"
 #include "units/player/PlayerController.h"
 #include "units/player/PlayerLiveState.h"
 #include "world/CircleRadarView.h"
@@ -170,6 +171,52 @@ TEST(GameManagerTest, ASecondPlayerReplacesTheFirstWhoseStateStopsSteering) {
     Engine::Runtime::Run(10);
     EXPECT_EQ(PlayerRig::Pose(first), firstAt) << "the dropped controller's state left the timer";
     EXPECT_NE(PlayerRig::Pose(second), secondAt);
+}
+
+// Handlers see the registry as it was before the call: a caught unit is still listed, a
+// freed one not yet; only afterwards does the list change.
+TEST(GameManagerTest, EventHandlersRunBeforeTheRegistryChanges) {
+    EnemyTests::EnemyRig rig;
+    Game::GameManager& manager = rig.Manager();
+    UnitView& hider = rig.Unit("Hider");
+    UnitView& player = rig.Unit("Hider2");
+    struct Seen {
+        Game::GameManager* manager;
+        std::vector<std::string> calls;
+        void Note(const char* event, UnitView* u) {
+            calls.push_back(std::string(event) + " " + std::to_string(manager->EnemiesCount()) +
+                            (u->IsDied() ? " dead" : " alive"));
+        }
+        void Killed(UnitView* u) { Note("killed", u); }
+        void Rescued(UnitView* u) { Note("rescued", u); }
+    } seen{&manager, {}};
+    manager.UNIT_KILLED.Add(Game::Core::Bind<&Seen::Killed>(&seen));
+    manager.UNIT_RESCUED.Add(Game::Core::Bind<&Seen::Rescued>(&seen));
+    manager.CreatePlayer(player, true);
+    manager.CreateEnemy(hider, true);
+
+    const struct {
+        const char* name;
+        void (*call)(Game::GameManager&, UnitView&, UnitView&);
+        const char* seen;
+        int after;
+    } steps[] = {
+        {"Kill of a computer unit",
+         [](Game::GameManager& m, UnitView& h, UnitView&) { m.Kill(&h); }, "killed 1 alive", 0},
+        {"Rescue", [](Game::GameManager& m, UnitView& h, UnitView&) { m.Rescue(h); },
+         "rescued 0 dead", 1},
+        {"Kill of the player", [](Game::GameManager& m, UnitView&, UnitView& p) { m.Kill(&p); },
+         "killed 1 alive", 1},
+        {"MyRescue", [](Game::GameManager& m, UnitView&, UnitView& p) { m.MyRescue(p); },
+         "rescued 1 dead", 2},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        seen.calls.clear();
+        step.call(manager, hider, player);
+        EXPECT_EQ(seen.calls, std::vector<std::string>{step.seen});
+        EXPECT_EQ(manager.EnemiesCount(), step.after);
+    }
 }
 
 TEST(GameManagerTest, DisposeWithoutAPlayerLeavesTheRegistryEmpty) {
