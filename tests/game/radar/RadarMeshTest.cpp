@@ -223,6 +223,50 @@ INSTANTIATE_TEST_SUITE_P(Radars, RadarLifecycle, testing::Values(Kind::Cone, Kin
                              return info.param == Kind::Cone ? "Cone" : "Circle";
                          });
 
+struct ScaledCase {
+    const char* name;
+    Kind radar;
+    float wallAhead;    // world distance from the apex to the wall's near face
+    float aheadLength;  // expected local length of the ray straight ahead
+    bool casts;         // whether the update casts rays at all
+};
+void PrintTo(const ScaledCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ScaledRadar : public testing::TestWithParam<ScaledCase> {};
+
+// A radar drawn at twice its size: the rays reach twice as far in the world, but a hit is
+// measured against the local full length and the pre-test keeps its unscaled size.
+TEST_P(ScaledRadar, MeasuresHitsAgainstTheLocalLengthWithAnUnscaledPreTest) {
+    const ScaledCase& c = GetParam();
+    Scenario s;
+    Probe probe = ProbeOf(s, c.radar);
+    probe.transform->SetLocalScale({2, 2, 2});
+    const int ahead = c.radar == Kind::Cone ? 5 : 1;
+    const Vec3 fullAhead = probe.mesh()->Vertices()[size_t(ahead)];
+    const Vec3 apex = probe.transform->Position();
+    s.PlaceBlock({apex.x, 0.7f, apex.z + c.wallAhead + 0.1f}, {1, 1.4f, 0.2f});
+    const uint64_t casts = probe.linecasts();
+    s.OneRadarUpdate();
+
+    EXPECT_EQ(probe.linecasts() > casts, c.casts);
+    ExpectNear(probe.mesh()->Vertices()[size_t(ahead)],
+               fullAhead * (c.aheadLength / fullAhead.Length()), 2e-3f, "ray ahead");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScaledRadar,
+                         testing::Values(
+                             // The cone's box is centred on the scaled middle but keeps half
+                             // extents (4, 0, 2.25): it begins 2.25 ahead of the apex.
+                             ScaledCase{"ConeWallBeforeTheUnscaledBox", Kind::Cone, 1, 4.5f, false},
+                             ScaledCase{"ConeWallInsideTheLocalLength", Kind::Cone, 3, 3, true},
+                             ScaledCase{"ConeWallBeyondTheLocalLength", Kind::Cone, 6, 4.5f, true},
+                             ScaledCase{"CircleWallInsideTheLocalLength", Kind::Circle, 2, 2, true},
+                             ScaledCase{"CircleWallBeyondTheLocalLength", Kind::Circle, 4, 3,
+                                        true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Only hiders near: the pre-test finds nothing on the obstacle layers and no ray is cast.
 TEST(RadarPreTest, CastsNoRayWithOnlyHidersNear) {
     Scenario s;
