@@ -219,6 +219,37 @@ TEST(GameManagerTest, EventHandlersRunBeforeTheRegistryChanges) {
     }
 }
 
+// The continue step: the caught hider lives again through MyRescue, and the stick steers it
+// once its live state is subscribed again, with the new enemy controller alongside.
+TEST(GameManagerTest, AHiderFreedByMyRescueIsSteeredAgainOnceItsStateIsSubscribed) {
+    EnemyTests::EnemyRig rig;
+    Game::GameManager& manager = rig.Manager();
+    UnitView& unit = rig.Unit("Hider");
+    manager.CreatePlayer(unit, true);
+    manager.Kill(&unit);
+    manager.MyRescue(unit);
+    rig.rig.HoldStick(true, -1.5f, 0);
+    Vec3 freed = PlayerRig::Pose(unit);
+    Engine::Runtime::Run(10);
+    EXPECT_EQ(PlayerRig::Pose(unit), freed) << "no steering before the state is subscribed";
+
+    auto state = Game::Player::PlayerLiveState::obj.lock();
+    ASSERT_TRUE(state);
+    state->ReSubscribe();
+    Engine::Runtime::Run(60);
+    EXPECT_LT(unit.Position().x, freed.x - 1) << "walks left at the stick's speed";
+    EXPECT_NEAR(unit.Rotation(), 270, 1e-3f);
+    EXPECT_EQ(unit.GetAnimationType(), AnimationType::Walk);
+    EXPECT_EQ(unit.GetGameObject().Layer(), Utils::LayerUtils::VictimLayer());
+
+    rig.rig.HoldStick(false, 0, 0);
+    Engine::Runtime::Run(1);
+    Vec3 released = PlayerRig::Pose(unit);
+    Engine::Runtime::Run(30);
+    EXPECT_EQ(PlayerRig::Pose(unit), released);
+    EXPECT_EQ(unit.GetAnimationType(), AnimationType::Idle);
+}
+
 TEST(GameManagerTest, DisposeWithoutAPlayerLeavesTheRegistryEmpty) {
     PlayerRig rig;
     rig.manager->Dispose();
