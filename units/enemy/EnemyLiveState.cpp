@@ -4,6 +4,7 @@
 
 #include "core/Timer.h"
 #include "core/injection/Injector.h"
+#include "engine/Animator.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "units/GameManager.h"
@@ -38,8 +39,14 @@ void EnemyLiveState::Dispose() {
 }
 
 void EnemyLiveState::Unsubscribe() {
-    if (UnitView* view = _view.Get())
+    if (UnitView* view = _view.Get()) {
         view->NodeEntered.Remove(Core::Bind<&EnemyLiveState::NodeEntered>(this));
+        // With nobody left to take it, a node let go in this state's last late phase would
+        // start its work on the next animator update: a walk after the end of the game,
+        // through fields whose controller is gone. The graph waits where it is instead; a
+        // new live state restarts it.
+        if (Engine::Animator* graph = view->_enemyBehaviour.Get()) graph->SetSpeed(0);
+    }
     if (Core::Timer* timer = _timer.Get())
         timer->POST_TICK.Remove(Core::Bind<&EnemyLiveState::TimerOnPOST_TICK>(this));
     if (GameManager* manager = _gameManager.Get())

@@ -37,7 +37,8 @@ class EnemyLiveState final : public EnemyState {
     // Restarts the unit's behaviour graph and subscribes to its nodes, the late phase and
     // the sounds of the level.
     void Initialize() override;
-    // Disposes the current node and unsubscribes; safe to repeat.
+    // Disposes the current node, unsubscribes and holds the behaviour graph in the state it
+    // is in (the animator stays enabled); safe to repeat.
     void Dispose() override;
 
     // The node whose state was entered last, until it is disposed.
@@ -49,6 +50,7 @@ class EnemyLiveState final : public EnemyState {
     void NodeEntered(const std::shared_ptr<Node>& node);
     void TimerOnPOST_TICK();
     void OnHearUnit(Engine::Vec3 position);
+    // Also holds the graph: no node may be entered with no live state to take it.
     void Unsubscribe();
 
     Injection::Inject<Core::Timer> _timer;

@@ -353,6 +353,57 @@ TEST(EnemyNodeTest, EndingTheLiveStateWhileWalkingStopsTheAgentAndShowsIdle) {
     }
 }
 
+// The game ends in the frame after a node has let its graph go: the next state's node is
+// entered with no live state to take it, and must leave the unit where and as it is.
+TEST(EnemyNodeTest, ANodeEnteredAfterTheGameEndedDoesNothing) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Node>()> next;
+        int completions;  // of the wait before the end; 2: the next node has run once before
+    } cases[] = {
+        {"AWalkNeverStarted",
+         [] {
+             return std::make_shared<PathToNode>(Vec3{-8, 0, -8});
+         },
+         1},
+        {"APatrolNeverStarted", [] { return std::make_shared<PathToRandomPositionNode>(); }, 1},
+        {"ATurnThatRanBefore", [] { return std::make_shared<RotateByNode>(30.f); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyRig rig;
+        UnitView& unit = rig.Unit("Hider");
+        unit.SetRotation(0);
+        EnemyRig::SetGraph(unit, {{"Wait", std::make_shared<TimeNode>(0.f), {"Next"}, {}},
+                                  {"Next", c.next(), {"Wait"}, {}}});
+        rig.Manager().CreateEnemy(unit, true);
+        EnemyController& enemy = rig.Enemy(unit);
+        Node* wait = EnemyRig::StateNode(unit, "Wait").get();
+        int completions = 0;
+        bool held = false;  // the wait completed in the last late phase
+        for (int i = 0; i < 200 && completions < c.completions; ++i) {
+            Engine::Runtime::Step();
+            const bool done = EnemyRig::Current(enemy) == wait && wait->IsCompleted();
+            if (done && !held) ++completions;
+            held = done;
+        }
+        ASSERT_EQ(completions, c.completions);
+        const Vec2 at = unit.Position();
+        const float heading = unit.Rotation();
+        const AnimationType shown = unit.GetAnimationType();
+        Engine::LogConsole::Clear();
+
+        rig.Manager().Dispose();
+        Engine::Runtime::Run(20);
+        for (const auto& e : Engine::LogConsole::Entries())
+            EXPECT_NE(e.level, Engine::LogLevel::Exception) << e.text;
+        EXPECT_LT(Vec2::Distance(unit.Position(), at), 1e-4f);
+        EXPECT_NEAR(Engine::Mathf::DeltaAngle(unit.Rotation(), heading), 0, 1e-3f);
+        EXPECT_EQ(unit.GetAnimationType(), shown);
+        EXPECT_TRUE(unit._enemyBehaviour->Enabled());
+    }
+}
+
 TEST(EnemyControllerTest, LiveNamesTheUnitForItsRoleAndRemovesTheOutline) {
     for (bool isVictim : {true, false}) {
         SCOPED_TRACE(isVictim ? "hider" : "seeker");
