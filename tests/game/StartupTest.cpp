@@ -4,7 +4,6 @@
 
 #include "core/Timer.h"
 #include "core/injection/Context.h"
-#include "game/config/GameConfig.h"
 #include "engine/Camera.h"
 #include "engine/Find.h"
 #include "engine/Input.h"
@@ -16,6 +15,7 @@
 #include "game/GameStartBehaviour.h"
 #include "game/GameView.h"
 #include "game/LevelView.h"
+#include "game/config/GameConfig.h"
 #include "game/states/GameLoadState.h"
 #include "game/states/GameMenuState.h"
 #include "game/states/GameState.h"
@@ -55,7 +55,8 @@ TEST(StartupTest, StartsThroughInitializeAndLoadIntoTheMenuOverLevelOne) {
 
     ASSERT_EQ(Engine::SceneManager::SceneCount(), 2);
     EXPECT_EQ(Engine::SceneManager::GetActiveScene()->Name(), "Level1");
-    EXPECT_EQ(Engine::Preferences::GetString("SecondsScene"), "Shell") << "the shell was active while the level loaded";
+    EXPECT_EQ(Engine::Preferences::GetString("SecondsScene"), "Shell")
+        << "the shell was active while the level loaded";
 
     // The level view is installed, its units are listed with the seeker first, and the model
     // holds the nav mesh bounds.
@@ -85,7 +86,8 @@ TEST(StartupTest, MenuButtonsChooseTheModeAndZoomTheCamera) {
     auto menu = Game::GameView::obj->MenuHud;
     EXPECT_EQ(menu->BtnHide->onClick.ListenerCount(), 1u);
     EXPECT_EQ(menu->BtnSeek->onClick.ListenerCount(), 1u);
-    EXPECT_FLOAT_EQ(Engine::Camera::Main()->FieldOfView(), 88) << "the menu zoom is applied at once";
+    EXPECT_FLOAT_EQ(Engine::Camera::Main()->FieldOfView(), 88)
+        << "the menu zoom is applied at once";
     ASSERT_TRUE(Engine::ui::ClickButtonByPath("Canvas/MenuHud/BtnSeek"));
     EXPECT_EQ(Game::MyGameManager::obj->enummMode, Game::MyGameManager::EnumMode::seek);
     game.Frames(6);
@@ -110,7 +112,8 @@ TEST(StartupTest, KeyUMovesTheTimerTo40Seconds) {
     ASSERT_GE(newTimer, 0);
     EXPECT_EQ(GameHarness::IndexOf("Refresh"), newTimer + 1);
     auto timer = Game::GameStartBehaviour::obj->Context()->Get<Game::Core::Timer>();
-    EXPECT_NEAR(timer->Time(), 40.0f + 1.0f / 60, 1e-3f) << "the same frame's update ran after the jump";
+    EXPECT_NEAR(timer->Time(), 40.0f + 1.0f / 60, 1e-3f)
+        << "the same frame's update ran after the jump";
 }
 
 TEST(StartupTest, LevelStartedAloneStoresItselfAndReopensThroughTheShell) {
@@ -162,12 +165,23 @@ TEST(StartupTest, SelectingALevelStoresItRaisesLastOpenAndReloads) {
     game.StartShell();
     game.Seconds(2);
     Engine::Preferences::SetInt("LastOpen", 2);
+    auto menu = Game::GameView::obj->MenuHud;
     Game::MyGameManager::obj->SelectLevel(3);
     EXPECT_EQ(Engine::Preferences::GetInt("LastOpen"), 3);
+    // The menu was taken down before the unload began.
+    EXPECT_FALSE(menu->GetGameObject().ActiveSelf());
+    EXPECT_EQ(menu->BtnHide->onClick.ListenerCount(), 0u);
+    EXPECT_EQ(menu->BtnSeek->onClick.ListenerCount(), 0u);
     game.Seconds(2);
     EXPECT_EQ(Engine::SceneManager::SceneCount(), 2);
     EXPECT_EQ(Engine::SceneManager::GetSceneAt(1).Name(), "Level3");
-    EXPECT_GE(GameHarness::IndexOf("Change state Game.States.GameUnloadState"), 0);
+    int unload = GameHarness::IndexOf("Change state Game.States.GameUnloadState");
+    ASSERT_GE(unload, 0);
+    EXPECT_EQ(GameHarness::IndexOf("Change state Game.States.GameLoadState", unload), unload + 1);
+    EXPECT_EQ(GameHarness::IndexOf("Pathlevels/Level3.json", unload), unload + 2);
+    EXPECT_EQ(GameHarness::IndexOf("Change state Game.States.GameMenuState", unload), unload + 3);
+    EXPECT_EQ(menu->BtnHide->onClick.ListenerCount(), 1u) << "the menu's listeners do not pile up";
+    EXPECT_EQ(menu->TxtLevelName->GetText(), "Level3");
 
     Game::MyGameManager::obj->SelectLevel(2);
     EXPECT_EQ(Engine::Preferences::GetInt("LastOpen"), 3) << "never lowered";
@@ -177,7 +191,8 @@ TEST(StartupTest, SelectingALevelStoresItRaisesLastOpenAndReloads) {
 TEST(StartupTest, CorruptStoreIsMovedAsideAndTheGameStartsAtLevelOne) {
     GameHarness game(false);
     {
-        std::ofstream(game.DataDir() / "prefs.sqlite3", std::ios::binary) << "this is not a database at all";
+        std::ofstream(game.DataDir() / "prefs.sqlite3", std::ios::binary)
+            << "this is not a database at all";
     }
     Engine::Preferences::Open(game.DataDir());
     game.StartShell();
@@ -186,6 +201,7 @@ TEST(StartupTest, CorruptStoreIsMovedAsideAndTheGameStartsAtLevelOne) {
     EXPECT_GE(GameHarness::IndexOf("Pathlevels/Level1.json"), 0);
     bool movedAside = false;
     for (auto& entry : std::filesystem::directory_iterator(game.DataDir()))
-        movedAside = movedAside || entry.path().filename().string().find("corrupt") != std::string::npos;
+        movedAside =
+            movedAside || entry.path().filename().string().find("corrupt") != std::string::npos;
     EXPECT_TRUE(movedAside);
 }
