@@ -42,11 +42,14 @@ void EnemyLiveState::Unsubscribe() {
     if (UnitView* view = _view.Get()) {
         view->NodeEntered.Remove(Core::Bind<&EnemyLiveState::NodeEntered>(this));
         // With nobody left to take it, a node let go in this state's last late phase would
-        // start its work on the next animator update: a walk after the end of the game,
+        // start its work on the next animator update: a walk once the game is taken down,
         // through fields whose controller is gone. The graph waits where it is instead; a
         // new live state restarts it.
         if (Engine::Animator* graph = view->_enemyBehaviour.Get()) graph->SetSpeed(0);
     }
+    // Once only: a later Dispose, or the destructor, must not hold a graph that a new live
+    // state of the same unit runs by then.
+    _view.Reset();
     if (Core::Timer* timer = _timer.Get())
         timer->POST_TICK.Remove(Core::Bind<&EnemyLiveState::TimerOnPOST_TICK>(this));
     if (GameManager* manager = _gameManager.Get())

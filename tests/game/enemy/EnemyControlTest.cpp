@@ -353,9 +353,10 @@ TEST(EnemyNodeTest, EndingTheLiveStateWhileWalkingStopsTheAgentAndShowsIdle) {
     }
 }
 
-// The game ends in the frame after a node has let its graph go: the next state's node is
-// entered with no live state to take it, and must leave the unit where and as it is.
-TEST(EnemyNodeTest, ANodeEnteredAfterTheGameEndedDoesNothing) {
+// The game is taken down (its enemies disposed, the level still loaded) in the frame after a
+// node has let its graph go: the next state's node would be entered with no live state to
+// take it. The unit stays where and as it is.
+TEST(EnemyNodeTest, NoNodeIsEnteredOnceTheEnemiesAreDisposed) {
     struct Case {
         const char* name;
         std::function<std::shared_ptr<Node>()> next;
