@@ -8,22 +8,25 @@
 
 namespace Engine {
 class Scene;
-}
+enum class LoadSceneMode;
+}  // namespace Engine
 
 namespace Game::States {
 
 // Unloads the level scene, then loads the level stored in the progress record.
 class GameUnloadState final : public GameState {
-public:
+  public:
     void Initialize() override;
     void Dispose() override;
     void DeclareInjections(Injection::FieldList& f) override;
 
-private:
+  private:
     void OnSceneUnloaded(Engine::Scene& scene);
+    void OnSceneLoaded(Engine::Scene& scene);
 
     Injection::Inject<GameStateManager> _gameStateManager;
     uint64_t _unloadedToken = 0;
+    uint64_t _loadedToken = 0;
 };
 
 }  // namespace Game::States

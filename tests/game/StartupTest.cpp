@@ -188,6 +188,37 @@ TEST(StartupTest, SelectingALevelStoresItRaisesLastOpenAndReloads) {
     EXPECT_EQ(Engine::Preferences::GetString("model"), "{\"Level\":2}");
 }
 
+// A level chosen while no level scene is loaded beside the shell (one is still on its way)
+// is reached too: the arriving scene is unloaded in turn instead of the game stopping.
+TEST(StartupTest, LevelChosenWhileALevelIsOnItsWayIsReached) {
+    struct Choice {
+        int framesBefore;
+        int level;
+    };
+    struct {
+        const char* name;
+        std::vector<Choice> choices;
+    } cases[] = {{"while the first level loads", {{1, 2}}},
+                 {"while the next level loads", {{120, 2}, {1, 3}}},
+                 {"twice in one frame", {{120, 2}, {0, 3}}}};
+    for (auto& c : cases) {
+        GameHarness game;
+        game.StartShell();
+        for (const Choice& choice : c.choices) {
+            game.Frames(choice.framesBefore);
+            Game::MyGameManager::obj->SelectLevel(choice.level);
+        }
+        game.Seconds(3);
+        const std::string wanted = "Level" + std::to_string(c.choices.back().level);
+        EXPECT_TRUE(GameHarness::Problems().empty())
+            << c.name << ": " << GameHarness::Problems().front();
+        ASSERT_EQ(Engine::SceneManager::SceneCount(), 2) << c.name;
+        EXPECT_EQ(Engine::SceneManager::GetSceneAt(1).Name(), wanted) << c.name;
+        EXPECT_NE(dynamic_cast<Game::States::GameMenuState*>(CurrentState()), nullptr) << c.name;
+        EXPECT_EQ(Game::GameView::obj->MenuHud->TxtLevelName->GetText(), wanted) << c.name;
+    }
+}
+
 TEST(StartupTest, CorruptStoreIsMovedAsideAndTheGameStartsAtLevelOne) {
     GameHarness game(false);
     {
