@@ -44,10 +44,12 @@ std::vector<Box> WallBoxes(const LevelFile& level) {
                 continue;
             }
             int start = c;
-            while (c < level.Columns() && level.At(c, r) == '#') ++c;
+            while (c < level.Columns() && level.At(c, r) == '#')
+                ++c;
             Vec3 a = level.CellCentre(start, r), b = level.CellCentre(c - 1, r);
             Vec3 mid = (a + b) * 0.5f;
-            boxes.push_back({{mid.x, kWallHeight * 0.5f, mid.z}, {(c - start) * cs, kWallHeight, cs}});
+            boxes.push_back(
+                {{mid.x, kWallHeight * 0.5f, mid.z}, {(c - start) * cs, kWallHeight, cs}});
         }
     }
     return boxes;
@@ -64,11 +66,14 @@ std::shared_ptr<Engine::Mesh> FloorMesh(const LevelFile& level, Engine::NavMeshB
             if (level.At(c, r) != '.') continue;
             Vec3 o = level.CellCentre(c, r);
             int base = int(vertices.size());
-            vertices.insert(vertices.end(), {{o.x - h, 0, o.z - h}, {o.x - h, 0, o.z + h}, {o.x + h, 0, o.z + h},
+            vertices.insert(vertices.end(), {{o.x - h, 0, o.z - h},
+                                             {o.x - h, 0, o.z + h},
+                                             {o.x + h, 0, o.z + h},
                                              {o.x + h, 0, o.z - h}});
             normals.insert(normals.end(), 4, Vec3::Up());
             // The checker texture has 8 squares per unit: one square per cell.
-            float u0 = (c - 0.5f) / 8, u1 = (c + 0.5f) / 8, v0 = (r - 0.5f) / 8, v1 = (r + 0.5f) / 8;
+            float u0 = (c - 0.5f) / 8, u1 = (c + 0.5f) / 8, v0 = (r - 0.5f) / 8,
+                  v1 = (r + 0.5f) / 8;
             uv.insert(uv.end(), {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}});
             // Clockwise seen from above in a left-handed frame faces up.
             triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -88,7 +93,8 @@ Engine::GameObject* Child(const char* name, Engine::Transform& parent) {
     return Engine::GameObject::Create(name, parent);
 }
 
-void AddMesh(Engine::GameObject& go, std::shared_ptr<Engine::Mesh> mesh, std::shared_ptr<Engine::Material> material) {
+void AddMesh(Engine::GameObject& go, std::shared_ptr<Engine::Mesh> mesh,
+             std::shared_ptr<Engine::Material> material) {
     go.AddComponent<Engine::MeshFilter>()->SetSharedMesh(std::move(mesh));
     go.AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
 }
@@ -116,37 +122,38 @@ void BuildLevel(const LevelFile& level, Engine::Scene& scene) {
     Engine::NavMesh::Bake(scene, nav);
 
     Engine::GameObject* units = Child("Units", rt);
-    for (size_t i = 0; i < level.units.size(); ++i) BuildUnit(level, i, units->GetTransform());
+    for (size_t i = 0; i < level.units.size(); ++i)
+        BuildUnit(level, i, units->GetTransform());
 
     Engine::GameObject* coins = Child("Coins", rt);
-    for (const CoinSpec& spec : level.coins) {
+    for (const CoinSpec& entry : level.coins) {
         Engine::GameObject* coin = Child("Coin", coins->GetTransform());
-        Vec3 at = level.CellToWorld(spec.cell);
+        Vec3 at = level.CellToWorld(entry.cell);
         coin->GetTransform().SetPosition({at.x, 0.5f, at.z});
         CoinView* cv = coin->AddComponent<CoinView>();
-        cv->Value = spec.value;
-        cv->_shakeScaleDuration = spec.shakeScaleDuration;
-        cv->_hideScaleDuration = spec.hideScaleDuration;
-        float size = spec.value > 1 ? 0.42f : 0.34f;
+        cv->Value = entry.value;
+        cv->_shakeScaleDuration = entry.shakeScaleDuration;
+        cv->_hideScaleDuration = entry.hideScaleDuration;
+        float size = entry.value > 1 ? 0.42f : 0.34f;
         AddMesh(*coin, Engine::Mesh::Cylinder(size, 0.06f, 20), look.coin);
     }
 
     Engine::GameObject* doors = Child("Doors", rt);
-    for (const DoorSpec& spec : level.doors) {
+    for (const DoorSpec& entry : level.doors) {
         Engine::GameObject* door = Child("Door", doors->GetTransform());
         door->SetLayer(Engine::Layers::NameToLayer("Default"));
-        door->GetTransform().SetPosition(level.CellToWorld(spec.cell));
-        door->GetTransform().SetLocalEulerAngles({0, spec.heading, 0});
+        door->GetTransform().SetPosition(level.CellToWorld(entry.cell));
+        door->GetTransform().SetLocalEulerAngles({0, entry.heading, 0});
         // The pivot is the hinge: the leaf runs along local +x from it.
-        float width = spec.width * level.cellSize;
+        float width = entry.width * level.cellSize;
         Vec3 size{width, kWallHeight * 0.9f, 0.2f};
         auto* box = door->AddComponent<Engine::BoxCollider>();
         box->SetCenter({width * 0.5f, size.y * 0.5f, 0});
         box->SetSize(size);
         DoorView* dv = door->AddComponent<DoorView>();
-        dv->_angleOffset = spec.angleOffset;
-        dv->_lerpFactor = spec.lerpFactor;
-        dv->_speedFading = spec.speedFading;
+        dv->_angleOffset = entry.angleOffset;
+        dv->_lerpFactor = entry.lerpFactor;
+        dv->_speedFading = entry.speedFading;
         Engine::GameObject* leaf = Child("Leaf", door->GetTransform());
         leaf->GetTransform().SetLocalPosition(box->Center());
         AddMesh(*leaf, Engine::Mesh::Box(size), look.door);

@@ -88,16 +88,16 @@ Model AddModel(const char* name, Engine::Transform& unit, Engine::ModelKind kind
 // The graph the level names for the unit, or the default for its role, with the level's
 // overrides of its settings. Every problem is a level error naming the unit.
 std::shared_ptr<const Engine::AnimatorController> BehaviourGraphOf(const LevelFile& level,
-                                                                   const UnitSpec& spec,
+                                                                   const UnitSpec& entry,
                                                                    bool seeker) {
     using Graphs::GraphLibrary;
-    const std::string name = !spec.graph.empty() ? spec.graph
-                             : seeker            ? GraphLibrary::kDefaultSeekerGraph
-                                                 : GraphLibrary::kDefaultHiderGraph;
+    const std::string name = !entry.graph.empty() ? entry.graph
+                             : seeker             ? GraphLibrary::kDefaultSeekerGraph
+                                                  : GraphLibrary::kDefaultHiderGraph;
     const std::string where =
-        spec.graph.empty() ? spec.where + " (default behaviour graph)" : spec.where + "/graph";
+        entry.graph.empty() ? entry.where + " (default behaviour graph)" : entry.where + "/graph";
     // A path names the place; the name is what a designer looks for.
-    const std::string unit = " (unit \"" + spec.name + "\")";
+    const std::string unit = " (unit \"" + entry.name + "\")";
     const Graphs::BehaviourGraph* graph = nullptr;
     try {
         graph = &GraphLibrary::Get(name);
@@ -110,8 +110,8 @@ std::shared_ptr<const Engine::AnimatorController> BehaviourGraphOf(const LevelFi
     try {
         // Overrides carry their own place in the level file.
         return graph->Instantiate(
-            spec.settings, [&level](Engine::Vec2 cell) { return level.CellToWorld(cell); },
-            spec.where);
+            entry.settings, [&level](Engine::Vec2 cell) { return level.CellToWorld(cell); },
+            entry.where);
     } catch (const Engine::DataError& e) {
         throw Engine::DataError(e.what() + unit);
     }
@@ -150,24 +150,24 @@ std::shared_ptr<const Engine::AnimatorController> UnitAnimatorController() {
 
 UnitView* BuildUnit(const LevelFile& level, size_t index, Engine::Transform& parent) {
     const LevelLook& look = LevelLook::Default();
-    const UnitSpec& spec = level.units.at(index);
-    Vec3 at = level.CellToWorld(spec.cell);
+    const UnitSpec& entry = level.units.at(index);
+    Vec3 at = level.CellToWorld(entry.cell);
     Engine::NavMeshHit hit;
     if (!Engine::NavMesh::SamplePosition(at, hit, 0.25f))
-        throw Engine::DataError(spec.where + ": expected the unit on the walkable area; cell [" +
-                                std::to_string(spec.cell.x) + ", " + std::to_string(spec.cell.y) +
+        throw Engine::DataError(entry.where + ": expected the unit on the walkable area; cell [" +
+                                std::to_string(entry.cell.x) + ", " + std::to_string(entry.cell.y) +
                                 "] is too close to a wall");
     bool seeker = IsSeekerSlot(level, index);
     std::shared_ptr<const Engine::AnimatorController> behaviourGraph =
-        BehaviourGraphOf(level, spec, seeker);
-    GameObject* unit = GameObject::Create(spec.name, parent);
+        BehaviourGraphOf(level, entry, seeker);
+    GameObject* unit = GameObject::Create(entry.name, parent);
     unit->SetLayer(Engine::Layers::NameToLayer("Default"));
     Engine::Transform& t = unit->GetTransform();
     UnitView* view = unit->AddComponent<UnitView>();
     view->SetPosition({at.x, at.z});
-    view->SetRotation(spec.heading);
-    view->BehaviourGraph = spec.graph;
-    view->GraphSettings = spec.settings;
+    view->SetRotation(entry.heading);
+    view->BehaviourGraph = entry.graph;
+    view->GraphSettings = entry.settings;
 
     // The body keeps its full width from the floor up to kUnitHeight (the lower cap sinks
     // under the floor), so the radars' rays just above the floor meet all of it.
@@ -187,7 +187,7 @@ UnitView* BuildUnit(const LevelFile& level, size_t index, Engine::Transform& par
                  seeker ? look.seeker : look.UnitMaterial(index), true);
     view->_animator = model.animator;
     view->_meshRenderer = model.renderer;
-    if (spec.alternativeSeekerModel) {
+    if (entry.alternativeSeekerModel) {
         Model monkey =
             AddModel("SeekerModel", t, Engine::ModelKind::AltSeekerBody, look.seeker, false);
         view->_animatorMonkey = monkey.animator;
@@ -195,12 +195,12 @@ UnitView* BuildUnit(const LevelFile& level, size_t index, Engine::Transform& par
     }
 
     auto* cone = AddRadar<RadarView>("Radar", t, {0, kRadarHeight, kConeApexAhead}, ConeMaterial());
-    cone->_size = spec.radarSize;
+    cone->_size = entry.radarSize;
     view->_radar = cone;
     auto* circle =
         AddRadar<CircleRadarView>("CircleRadar", t, {0, kCircleRadarHeight, 0}, CircleMaterial());
-    circle->_radius = spec.circleRadius;
-    circle->_segments = spec.circleSegments;
+    circle->_radius = entry.circleRadius;
+    circle->_segments = entry.circleSegments;
     view->_circleRadar = circle;
 
     // The behaviour graph's animator; it runs only under computer control.

@@ -150,22 +150,22 @@ TEST_F(ShellPicture, LevelOneShowsWallsFloorAndUnitsWhereItsFileSaysSo) {
     // Each unit stands on its cell: its body covers that spot, and the spot turns back to
     // floor once the unit is gone.
     int checked = 0;
-    for (const auto& spec : level.units) {
-        Vec3 body = level.CellToWorld(spec.cell);
+    for (const auto& entry : level.units) {
+        Vec3 body = level.CellToWorld(entry.cell);
         body.y = Game::Level::kUnitHeight * 0.45f;
         const Vec3 p = Engine::Camera::Main()->WorldToScreenPoint(body);
         const Color withUnit = Engine::Window::ReadPixel(int(p.x), int(p.y));
         Game::UnitView* unit = nullptr;
         for (auto* u : Engine::FindObjectsOfType<Game::UnitView>())
-            if (u->GetGameObject().Name() == spec.name) unit = u;
-        ASSERT_NE(unit, nullptr) << spec.name;
+            if (u->GetGameObject().Name() == entry.name) unit = u;
+        ASSERT_NE(unit, nullptr) << entry.name;
         unit->GetGameObject().SetActive(false);
         Engine::Runtime::Step();
         const Color without = Engine::Window::ReadPixel(int(p.x), int(p.y));
         unit->GetGameObject().SetActive(true);
         Engine::Runtime::Step();
-        EXPECT_GT(Diff(withUnit, without), 0.3f) << spec.name << " is drawn on its cell";
-        EXPECT_GT(Luma(without), 0.4f) << spec.name << "'s cell is floor";
+        EXPECT_GT(Diff(withUnit, without), 0.3f) << entry.name << " is drawn on its cell";
+        EXPECT_GT(Luma(without), 0.4f) << entry.name << "'s cell is floor";
         ++checked;
     }
     EXPECT_EQ(checked, int(level.units.size()));
