@@ -3,10 +3,13 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "game/states/GameLoadState.h"
+#include "units/GameManager.h"
 
 namespace Game::States {
 
 void GameUnloadState::Initialize() {
+    // Left registered, they would run on against destroyed units every frame after.
+    _gameManager->Dispose();
     Engine::SceneManager::SetActiveScene(Engine::SceneManager::GetSceneAt(0));
     _unloadedToken =
         Engine::SceneManager::AddSceneUnloaded([this](Engine::Scene& s) { OnSceneUnloaded(s); });
@@ -38,7 +41,7 @@ void GameUnloadState::Dispose() {
 }
 
 void GameUnloadState::DeclareInjections(Injection::FieldList& f) {
-    f(_gameStateManager);
+    f(_gameStateManager, _gameManager);
 }
 
 }  // namespace Game::States

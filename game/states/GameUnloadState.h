@@ -6,6 +6,10 @@
 #include "core/injection/Injector.h"
 #include "game/states/GameState.h"
 
+namespace Game {
+class GameManager;
+}
+
 namespace Engine {
 class Scene;
 enum class LoadSceneMode;
@@ -13,7 +17,9 @@ enum class LoadSceneMode;
 
 namespace Game::States {
 
-// Unloads the level scene, then loads the level stored in the progress record.
+// Unloads the level scene, then loads the level stored in the progress record. Controllers
+// still driving the level's units (a computer run has no play state to end them) are taken
+// down first.
 class GameUnloadState final : public GameState {
   public:
     void Initialize() override;
@@ -25,6 +31,7 @@ class GameUnloadState final : public GameState {
     void OnSceneLoaded(Engine::Scene& scene);
 
     Injection::Inject<GameStateManager> _gameStateManager;
+    Injection::Inject<GameManager> _gameManager;
     uint64_t _unloadedToken = 0;
     uint64_t _loadedToken = 0;
 };
