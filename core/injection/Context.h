@@ -53,6 +53,21 @@ class Context final {
         Put(std::move(entry));
     }
 
+    // For an object that owns this context while a shared_ptr elsewhere owns it: held
+    // weakly, so what is filled from it reads as empty once the object is gone (the
+    // injected may outlive it). An expired object throws std::invalid_argument.
+    template <class T>
+    void InstallWeak(const std::weak_ptr<T>& object) {
+        static_assert(!std::is_base_of_v<Engine::Object, T>,
+                      "scene objects are held by Engine::Ref");
+        std::shared_ptr<T> locked = object.lock();
+        if (!locked) throw std::invalid_argument("Context::InstallWeak: expired object");
+        Entry entry(TypeOf(*locked), Entry::Hold::Borrowed);
+        entry.borrowed = std::shared_ptr<void>(locked, MostDerived(locked.get()));
+        entry.injectableOffset = InjectableOffset(locked.get());
+        Put(std::move(entry));
+    }
+
     // Removes the entries under the objects' exact run-time types, whatever they hold.
     template <class... Objects>
     void Uninstall(const Objects&... objects) {

@@ -72,6 +72,8 @@ void EnemyController::Live(bool isVictim) {
     view.SetIsAI(true);
     view.SetIsVissible(true);
     view.Idle();
+    if (std::weak_ptr<EnemyController> self = weak_from_this(); !self.expired())
+        _childContext->InstallWeak(self);
     _enemyStateManager->SwitchToState(std::make_shared<EnemyLiveState>());
     view.GetGameObject().SetName(isVictim ? "Enemy_Victim" : "Enemy");
 }

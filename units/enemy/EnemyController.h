@@ -26,7 +26,8 @@ class GameConfig;
 
 namespace Game::Enemy {
 
-class EnemyController final : public Injection::Injectable {
+class EnemyController final : public Injection::Injectable,
+                              public std::enable_shared_from_this<EnemyController> {
   public:
     // Removes any outline from the unit.
     EnemyController(UnitView& view, Injection::Context& context);
@@ -45,7 +46,9 @@ class EnemyController final : public Injection::Injectable {
     float RotationSpeed() const;
 
     // The unit as a hider or a seeker, named "Enemy_Victim" or "Enemy", run by a new live
-    // state; its behaviour graph starts again from its entry state.
+    // state; its behaviour graph starts again from its entry state. A controller owned by a
+    // shared_ptr is then held weakly by what its context fills: the graph's nodes belong to
+    // the unit and outlive it.
     void Live(bool isVictim);
     // Stops the live state, then the unit dies.
     void Kill();

@@ -60,6 +60,7 @@ void EnemyLiveState::NodeEntered(const std::shared_ptr<Node>& node) {
     // The node entered may be the current one again: it is disposed and entered anew.
     if (std::shared_ptr<Node> previous = std::move(_currentNode)) previous->Dispose();
     _currentNode = node;
+    node->Take();
     _injector->Inject(node);
 }
 

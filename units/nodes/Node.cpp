@@ -42,6 +42,7 @@ void Node::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateI
         throw std::runtime_error("behaviour node " + ClassName() + " on '" +
                                  animator.GetGameObject().Path() + "': expected a unit view");
     _view = view;
+    _taken = false;
     view->FireNodeEnter(shared_from_this());
 }
 

@@ -36,6 +36,8 @@ class Node : public Engine::StateBehaviour,
     // made the node current and filled its injected fields.
     void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& state,
                       int layer) override;
+    // Said by the live state that makes the node current at its entry.
+    void Take() { _taken = true; }
     // Once, when the node stops being current.
     virtual void Dispose() = 0;
     // Every late phase while the node is current and not completed.
@@ -48,6 +50,10 @@ class Node : public Engine::StateBehaviour,
 
     // Lets the graph leave this state at the animator's next update.
     void NextNode();
+    // Whether a live state took this entry. One that none took (its controller ended
+    // before a pending entry came) does no entry work: that would start a walk after the
+    // game ended, or read fields filled by a controller that is gone.
+    bool Taken() const { return _taken; }
     // The unit that owns the behaviour animator (found at entry); throws when it is gone.
     UnitView& View() const;
     const Engine::Ref<UnitView>& ViewRef() const { return _view; }
@@ -57,6 +63,7 @@ class Node : public Engine::StateBehaviour,
   private:
     Engine::Ref<Engine::Animator> _animator;
     Engine::Ref<UnitView> _view;
+    bool _taken = false;
 };
 
 // The text of a number as the node text forms write it: the shortest form that reads back.

@@ -22,6 +22,7 @@ std::string PathToNode::ToString() const {
 void PathToNode::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& state,
                               int layer) {
     Node::OnStateEnter(animator, state, layer);
+    if (!Taken()) return;
     Walk::Start(View(), _meshAgent, _position);
 }
 

@@ -24,6 +24,7 @@ Engine::Vec3 PathToRandomPositionNode::RandomPoint() const {
 void PathToRandomPositionNode::OnStateEnter(Engine::Animator& animator,
                                             const Engine::AnimatorStateInfo& state, int layer) {
     Node::OnStateEnter(animator, state, layer);
+    if (!Taken()) return;
     EnemyController& controller = *_enemyController;
     const Engine::Vec2 heard = controller.LastHearVictim;
     const Engine::Vec3 target = Engine::Vec3{heard.x, 0, heard.y}.SqrLength() < kNothingHeard

@@ -16,6 +16,7 @@ std::string RotateByNode::ToString() const {
 void RotateByNode::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& state,
                                 int layer) {
     Node::OnStateEnter(animator, state, layer);
+    if (!Taken()) return;
     UnitView& view = View();
     _startAngle = view.GetTransform().LocalEulerAngles().y;
     _startTime = Engine::Time::time();

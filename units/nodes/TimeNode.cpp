@@ -11,6 +11,7 @@ std::string TimeNode::ToString() const {
 void TimeNode::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& state,
                             int layer) {
     Node::OnStateEnter(animator, state, layer);
+    if (!Taken()) return;
     _endTime = Engine::Time::time() + _time;
 }
 
