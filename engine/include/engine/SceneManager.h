@@ -22,12 +22,12 @@ struct BuildListEntry {
 
 // Raised for a scene name or index that is not in the build list.
 class SceneError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class SceneManager {
-public:
+  public:
     // Fills a new scene; throwing fails the load (logged), the scene is then dropped.
     using Builder = std::function<void(Scene&)>;
     using LoadedHandler = std::function<void(Scene&, LoadSceneMode)>;
@@ -45,7 +45,8 @@ public:
     static void LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Additive);
     static void LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static void UnloadSceneAsync(Scene& scene);
-    // At once, before the next frame (the first scene of a run).
+    // At once, before the next frame (the first scene of a run). Throws SceneError when
+    // called during a frame or while a scene loads or unloads: use LoadSceneAsync there.
     static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
 
     static int SceneCount();

@@ -59,6 +59,9 @@ struct SceneState {
 };
 
 struct EngineState {
+    // Builds the object registry, log and input first, so that they outlive this state:
+    // its destructor tears the scenes down, also at process exit.
+    EngineState();
     // Scenes go before the subsystems their components use, also at process exit.
     ~EngineState();
     TimeState time;
@@ -68,6 +71,8 @@ struct EngineState {
     std::vector<Ref<Object>> pendingDestroys;  // GameObjects and components
     std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems;
     int deferActivation = 0;  // >0 while a clone is being assembled
+    int inFrame = 0;          // >0 while Runtime::Step runs
+    int sceneChanges = 0;     // >0 while a scene is built, activated or unloaded
 };
 
 EngineState& State();

@@ -16,7 +16,8 @@ GameObject::GameObject(std::string name, Scene& scene) : name_(std::move(name)),
 
 GameObject::~GameObject() {
     // Components go in reverse order; the transform (first) last.
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 GameObject* GameObject::Create(std::string name, Scene* scene) {
@@ -45,16 +46,19 @@ std::vector<Component*> GameObject::Components() const {
 
 std::string GameObject::Path() const {
     std::string path = name_;
-    for (Transform* p = transform_->Parent(); p; p = p->Parent()) path = p->GetGameObject().Name() + "/" + path;
+    for (Transform* p = transform_->Parent(); p; p = p->Parent())
+        path = p->GetGameObject().Name() + "/" + path;
     return path;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
+    if (destroying_) c.destroying_ = true;  // goes with its object, never woken
     components_.push_back(std::move(component));
     if (auto* s = dynamic_cast<Script*>(&c)) RegisterScript(*s);
-    if (activeInHierarchy_ && !scene_->IsBuilding() && State().deferActivation == 0) AwakeAndEnable(c);
+    if (activeInHierarchy_ && !scene_->IsBuilding() && State().deferActivation == 0)
+        AwakeAndEnable(c);
 }
 
 void GameObject::AwakeAndEnable(Component& c) {
@@ -92,7 +96,8 @@ void GameObject::RefreshActivation() {
     if (!scene_->IsBuilding() && State().deferActivation == 0) DeliverActivation(now);
     // Copy: callbacks may reparent children.
     std::vector<Transform*> children = transform_->Children();
-    for (Transform* c : children) c->GetGameObject().RefreshActivation();
+    for (Transform* c : children)
+        c->GetGameObject().RefreshActivation();
 }
 
 void GameObject::SetActive(bool active) {
@@ -118,14 +123,19 @@ bool Behaviour::IsActiveAndEnabled() const {
     return enabled_ && GetGameObject().ActiveInHierarchy() && !IsDestroying();
 }
 
-Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
-const std::string& Component::Name() const { return gameObject_->Name(); }
+Transform& Component::GetTransform() const {
+    return gameObject_->GetTransform();
+}
+const std::string& Component::Name() const {
+    return gameObject_->Name();
+}
 
 void DeliverPendingActivation(GameObject& root) {
     if (!root.activeInHierarchy_) return;
     root.DeliverActivation(true);
     std::vector<Transform*> children = root.transform_->Children();
-    for (Transform* c : children) DeliverPendingActivation(c->GetGameObject());
+    for (Transform* c : children)
+        DeliverPendingActivation(c->GetGameObject());
 }
 
 void GameObject::Destroy(GameObject* object) {
@@ -135,8 +145,10 @@ void GameObject::Destroy(GameObject* object) {
         GameObject* go = stack.back();
         stack.pop_back();
         go->destroying_ = true;
-        for (auto& c : go->components_) c->destroying_ = true;
-        for (Transform* t : go->transform_->Children()) stack.push_back(&t->GetGameObject());
+        for (auto& c : go->components_)
+            c->destroying_ = true;
+        for (Transform* t : go->transform_->Children())
+            stack.push_back(&t->GetGameObject());
     }
     State().pendingDestroys.push_back(Ref<Object>(object));
 }
@@ -162,17 +174,26 @@ void GameObject::RemoveComponentNow(Component* c) {
 void GameObject::DestroyImmediate(GameObject* go) {
     if (!go) return;
     go->destroying_ = true;
-    while (!go->transform_->Children().empty())
-        DestroyImmediate(&go->transform_->Children().back()->GetGameObject());
-    for (auto it = go->components_.rbegin(); it != go->components_.rend(); ++it) {
-        (*it)->destroying_ = true;
-        if (auto* b = dynamic_cast<Behaviour*>(it->get()); b && b->enableCalled_) {
+    auto destroyChildren = [go] {
+        while (!go->transform_->Children().empty())
+            DestroyImmediate(&go->transform_->Children().back()->GetGameObject());
+    };
+    destroyChildren();
+    // By index: the callbacks may add components (they arrive already destroying).
+    for (size_t i = go->components_.size(); i-- > 0;) {
+        Component* c = go->components_[i].get();
+        c->destroying_ = true;
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enableCalled_) {
             b->enableCalled_ = false;
             Runtime::Guard([&] { b->OnDisable(); });
         }
     }
-    for (auto& c : go->components_)
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
         if (c->awoken_) Runtime::Guard([&] { c->OnDestroy(); });
+    }
+    // Children the callbacks made under this object go with it, not after it.
+    destroyChildren();
     go->transform_->DetachFromParent();
     Scene* scene = go->scene_;
     std::unique_ptr<GameObject> owned = scene->Release(go);

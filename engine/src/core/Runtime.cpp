@@ -15,7 +15,15 @@
 
 namespace Engine {
 
-EngineState::~EngineState() { Runtime::Reset(); }
+EngineState::EngineState() {
+    Object::LiveCount();
+    LogConsole::Entries();
+    ResetInput();
+}
+
+EngineState::~EngineState() {
+    Runtime::Reset();
+}
 
 EngineState& State() {
     static EngineState s;
@@ -67,7 +75,9 @@ void ForEachSubsystem(Fn fn) {
     }
 }
 
-bool Live(Script* s) { return s && s->IsActiveAndEnabled(); }
+bool Live(Script* s) {
+    return s && s->IsActiveAndEnabled();
+}
 }  // namespace
 
 // Scripts are walked by index over the count at the start of a pass: scripts added during
@@ -92,13 +102,20 @@ struct ScriptPasses {
             if (Live(s) && s->started_) Runtime::Guard([&] { fn(*s); });
         }
     }
-    static void Update() { Each([](Script& s) { s.Update(); }); }
-    static void LateUpdate() { Each([](Script& s) { s.LateUpdate(); }); }
-    static void FixedUpdate() { Each([](Script& s) { s.FixedUpdate(); }); }
+    static void Update() {
+        Each([](Script& s) { s.Update(); });
+    }
+    static void LateUpdate() {
+        Each([](Script& s) { s.LateUpdate(); });
+    }
+    static void FixedUpdate() {
+        Each([](Script& s) { s.FixedUpdate(); });
+    }
     static void Compact() {
         auto& scripts = State().scripts;
-        scripts.erase(std::remove_if(scripts.begin(), scripts.end(), [](auto& r) { return !r.Get(); }),
-                      scripts.end());
+        scripts.erase(
+            std::remove_if(scripts.begin(), scripts.end(), [](auto& r) { return !r.Get(); }),
+            scripts.end());
     }
 };
 
@@ -114,6 +131,10 @@ void Runtime::Guard(const std::function<void()>& fn) {
 
 void Runtime::Step() {
     EngineState& st = State();
+    struct InFrame {
+        int& depth;
+        ~InFrame() { --depth; }
+    } inFrame{++st.inFrame};
     AdvanceClock();
     ForEachSubsystem([](Subsystem& s) { s.OnPollEvents(); });
     ApplyInputEvents();
@@ -142,7 +163,8 @@ void Runtime::Step() {
 }
 
 void Runtime::Run(int frames) {
-    for (int i = 0; i < frames && !State().app.quit; ++i) Step();
+    for (int i = 0; i < frames && !State().app.quit; ++i)
+        Step();
 }
 
 void Runtime::Reset(ClockMode mode) {
@@ -151,7 +173,8 @@ void Runtime::Reset(ClockMode mode) {
     DestroyPending();
     st.scripts.clear();
     // Newest first: later subsystems may use earlier ones while shutting down.
-    while (!st.subsystems.empty()) st.subsystems.pop_back();
+    while (!st.subsystems.empty())
+        st.subsystems.pop_back();
     st.time = TimeState{};
     st.time.clock = mode;
     st.app = AppSettings{};
@@ -161,9 +184,15 @@ void Runtime::Reset(ClockMode mode) {
     ResetInput();
 }
 
-void Runtime::SetClockMode(ClockMode mode) { State().time.clock = mode; }
-ClockMode Runtime::GetClockMode() { return State().time.clock; }
-void Runtime::SetVirtualFrameRate(int fps) { State().time.virtualFps = std::max(1, fps); }
+void Runtime::SetClockMode(ClockMode mode) {
+    State().time.clock = mode;
+}
+ClockMode Runtime::GetClockMode() {
+    return State().time.clock;
+}
+void Runtime::SetVirtualFrameRate(int fps) {
+    State().time.virtualFps = std::max(1, fps);
+}
 
 Subsystem* Runtime::Find(std::type_index type) {
     for (auto& [t, s] : State().subsystems)

@@ -18,9 +18,13 @@ struct SceneInternals {
 };
 
 namespace {
-SceneState& S() { return State().scenes; }
+SceneState& S() {
+    return State().scenes;
+}
 
-std::string NameOfPath(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+std::string NameOfPath(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
 
 const SceneManager::Builder* FindBuilder(const std::string& path) {
     for (auto& [key, b] : S().builders)
@@ -35,17 +39,34 @@ template <class Handlers, class... Args>
 void Notify(const Handlers& handlers, Args&... args) {
     auto copy = handlers;  // handlers may unsubscribe while notified
     for (auto& [token, fn] : copy) {
-        bool still = std::any_of(handlers.begin(), handlers.end(), [&](auto& h) { return h.first == token; });
+        bool still = std::any_of(handlers.begin(), handlers.end(),
+                                 [&](auto& h) { return h.first == token; });
         if (still) Runtime::Guard([&] { fn(args...); });
     }
 }
 
+// While a scene is built, activated or unloaded, its objects' callbacks run; LoadScene
+// must not replace scenes under them.
+struct SceneChange {
+    SceneChange() { ++State().sceneChanges; }
+    ~SceneChange() { --State().sceneChanges; }
+    SceneChange(const SceneChange&) = delete;
+    SceneChange& operator=(const SceneChange&) = delete;
+};
+
 void UnloadNow(Scene* scene) {
+    SceneChange change;
     auto& loaded = S().loaded;
-    auto it = std::find_if(loaded.begin(), loaded.end(), [&](auto& p) { return p.get() == scene; });
-    if (it == loaded.end()) return;
-    for (auto& [type, sub] : State().subsystems) Runtime::Guard([&] { sub->OnSceneUnloading(*scene); });
+    auto find = [&] {
+        return std::find_if(loaded.begin(), loaded.end(),
+                            [&](auto& p) { return p.get() == scene; });
+    };
+    if (find() == loaded.end()) return;
+    for (auto& [type, sub] : State().subsystems)
+        Runtime::Guard([&] { sub->OnSceneUnloading(*scene); });
     SceneInternals::DestroyAll(*scene);
+    // Found again: callbacks may have added scenes to the list.
+    auto it = find();
     std::unique_ptr<Scene> owned = std::move(*it);
     loaded.erase(it);
     SceneInternals::SetLoaded(*owned, false);
@@ -54,9 +75,11 @@ void UnloadNow(Scene* scene) {
 }
 
 void LoadNow(int buildIndex, LoadSceneMode mode) {
+    SceneChange change;
     const BuildListEntry entry = S().buildList.at(buildIndex);
     if (mode == LoadSceneMode::Single) {
-        while (!S().loaded.empty()) UnloadNow(S().loaded.back().get());
+        while (!S().loaded.empty())
+            UnloadNow(S().loaded.back().get());
     }
     const SceneManager::Builder* builder = FindBuilder(entry.path);
     if (!builder) {
@@ -82,7 +105,8 @@ void LoadNow(int buildIndex, LoadSceneMode mode) {
     }
     SceneInternals::SetLoaded(*scene, true);
     std::vector<GameObject*> roots = scene->RootObjects();
-    for (GameObject* root : roots) DeliverPendingActivation(*root);
+    for (GameObject* root : roots)
+        DeliverPendingActivation(*root);
     Notify(S().loadedHandlers, *scene, mode);
 }
 }  // namespace
@@ -108,12 +132,17 @@ void ProcessSceneOps() {
 }
 
 void DestroyAllScenes() {
+    SceneChange change;
     S().pending.clear();
     while (!S().loaded.empty()) {
         Scene* scene = S().loaded.back().get();
-        for (auto& [type, sub] : State().subsystems) Runtime::Guard([&] { sub->OnSceneUnloading(*scene); });
+        for (auto& [type, sub] : State().subsystems)
+            Runtime::Guard([&] { sub->OnSceneUnloading(*scene); });
         SceneInternals::DestroyAll(*scene);
+        const bool wasActive = S().active == scene;
         S().loaded.pop_back();
+        // The scenes still to go keep a live active scene to read and to create in.
+        if (wasActive) S().active = S().loaded.empty() ? nullptr : S().loaded.front().get();
     }
     S().active = nullptr;
 }
@@ -135,8 +164,12 @@ void SceneManager::SetBuildList(std::vector<BuildListEntry> entries) {
     S().buildList = std::move(entries);
 }
 
-const std::vector<BuildListEntry>& SceneManager::BuildList() { return S().buildList; }
-int SceneManager::SceneCountInBuildSettings() { return int(S().buildList.size()); }
+const std::vector<BuildListEntry>& SceneManager::BuildList() {
+    return S().buildList;
+}
+int SceneManager::SceneCountInBuildSettings() {
+    return int(S().buildList.size());
+}
 
 std::string SceneManager::GetScenePathByBuildIndex(int index) {
     if (index < 0 || index >= int(S().buildList.size())) return {};
@@ -157,23 +190,31 @@ void SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
 
 void SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     if (buildIndex < 0 || buildIndex >= int(S().buildList.size()))
-        throw SceneError("Build index " + std::to_string(buildIndex) + " is not in the build list (" +
-                         std::to_string(S().buildList.size()) + " scenes)");
+        throw SceneError("Build index " + std::to_string(buildIndex) +
+                         " is not in the build list (" + std::to_string(S().buildList.size()) +
+                         " scenes)");
     S().pending.push_back({PendingSceneOp::Load, buildIndex, mode, {}, State().time.frameCount});
 }
 
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
     if (buildIndex < 0 || buildIndex >= int(S().buildList.size()))
         throw SceneError("Build index " + std::to_string(buildIndex) + " is not in the build list");
+    // Replacing scenes at once would free objects whose callbacks are still running.
+    if (State().inFrame > 0 || State().sceneChanges > 0)
+        throw SceneError("SceneManager::LoadScene of build index " + std::to_string(buildIndex) +
+                         " cannot run during a frame or while a scene loads or unloads; use "
+                         "LoadSceneAsync");
     LoadNow(buildIndex, mode);
 }
 
 void SceneManager::UnloadSceneAsync(Scene& scene) {
-    S().pending.push_back({PendingSceneOp::Unload, -1, LoadSceneMode::Additive, scene.Id(),
-                           State().time.frameCount});
+    S().pending.push_back(
+        {PendingSceneOp::Unload, -1, LoadSceneMode::Additive, scene.Id(), State().time.frameCount});
 }
 
-int SceneManager::SceneCount() { return int(S().loaded.size()); }
+int SceneManager::SceneCount() {
+    return int(S().loaded.size());
+}
 
 Scene& SceneManager::GetSceneAt(int position) {
     if (position < 0 || position >= int(S().loaded.size()))
@@ -188,7 +229,9 @@ Scene* SceneManager::GetSceneByName(std::string_view name) {
     return nullptr;
 }
 
-Scene* SceneManager::GetActiveScene() { return S().active; }
+Scene* SceneManager::GetActiveScene() {
+    return S().active;
+}
 
 bool SceneManager::SetActiveScene(Scene& scene) {
     for (auto& s : S().loaded)
@@ -201,7 +244,8 @@ bool SceneManager::SetActiveScene(Scene& scene) {
 
 std::vector<Scene*> SceneManager::LoadedScenes() {
     std::vector<Scene*> out;
-    for (auto& s : S().loaded) out.push_back(s.get());
+    for (auto& s : S().loaded)
+        out.push_back(s.get());
     return out;
 }
 
