@@ -149,8 +149,9 @@ void GameObject::Destroy(GameObject* object) {
             c->destroying_ = true;
         for (Transform* t : go->transform_->Children())
             stack.push_back(&t->GetGameObject());
+        // Each one queued: a child taken out of the hierarchy this frame still goes.
+        State().pendingDestroys.push_back(Ref<Object>(go));
     }
-    State().pendingDestroys.push_back(Ref<Object>(object));
 }
 
 void GameObject::Destroy(Component* component) {

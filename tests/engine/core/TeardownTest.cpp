@@ -142,3 +142,18 @@ TEST(TeardownAtExit, ObjectsLeftAtExitAreTornDownSafely) {
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+TEST_F(TeardownTest, AChildTakenOutOfADestroyedObjectStillGoesAtFrameEnd) {
+    // It read as destroying all frame: it must not stay half-dead after it.
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", parent->GetTransform());
+    Ref<GameObject> childRef(child);
+    bool childDestroyed = false;
+    child->AddComponent<Hook>()->onDestroy = [&](Hook&) { childDestroyed = true; };
+    GameObject::Destroy(parent);
+    ASSERT_TRUE(child->IsDestroying());
+    child->GetTransform().SetParent(nullptr);
+    Runtime::Step();
+    EXPECT_FALSE(childRef);
+    EXPECT_TRUE(childDestroyed);
+}
