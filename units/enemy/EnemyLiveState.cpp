@@ -65,6 +65,12 @@ void EnemyLiveState::NodeEntered(const std::shared_ptr<Node>& node) {
 }
 
 void EnemyLiveState::TimerOnPOST_TICK() {
+    // Its unit destroyed under it: failing every frame would also end the late phase for
+    // the states after this one, so it ends here.
+    if (!_enemyController->View()) {
+        Dispose();
+        return;
+    }
     if (Engine::Collider* victim = _enemyController->GetSeenVictim())
         _gameManager->Kill(victim->GetGameObject().GetComponent<UnitView>());
     if (!_currentNode) return;

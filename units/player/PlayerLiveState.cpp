@@ -70,6 +70,11 @@ void PlayerLiveState::ReSubscribe() {
 
 void PlayerLiveState::TimerOnTICK() {
     PlayerController& controller = *_playerController;
+    // Its unit destroyed under it: nothing is left to steer, every frame.
+    if (!controller.View()) {
+        Dispose();
+        return;
+    }
     // A seeker catches whatever it sees, every frame, before and whether or not it moves.
     if (Engine::Collider* victim = controller.RaycastVictim())
         _gameManager->Kill(victim->GetGameObject().GetComponent<UnitView>());

@@ -5,11 +5,15 @@
 
 #include <memory>
 
+#include "core/Delegate.h"
 #include "engine/Animator.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "game/enemy/EnemyRig.h"
 #include "units/nodes/RotateByNode.h"
+#include "units/nodes/TimeNode.h"
+#include "units/player/PlayerController.h"
 
 namespace {
 using EnemyTests::EnemyRig;
@@ -36,6 +40,48 @@ TEST(ControllerLifetimeTest, AGraphEnteredAfterItsControllersAreGoneReachesNoneO
     EXPECT_EQ(manager.EnemiesCount(), 0);
     for (const auto& e : Engine::LogConsole::Entries())
         EXPECT_EQ(e.level, Engine::LogLevel::Info) << e.text;
+}
+
+struct NodeCount {
+    int count = 0;
+    void Entered(const std::shared_ptr<Node>&) { ++count; }
+};
+
+int Problems() {
+    int n = 0;
+    for (const auto& e : Engine::LogConsole::Entries())
+        n += e.level != Engine::LogLevel::Info;
+    return n;
+}
+
+// A unit destroyed under a live controller (the scene keeps playing): its controller goes
+// quiet, and the units whose steps come after it on the frame timer go on.
+TEST(ControllerLifetimeTest, AUnitDestroyedUnderItsControllerStopsOnlyThatController) {
+    for (bool player : {false, true}) {
+        SCOPED_TRACE(player ? "the player's unit" : "a computer unit");
+        EnemyRig rig;
+        Game::UnitView& doomed = rig.Unit("Hider");
+        Game::UnitView& other = rig.Unit("Hider2");
+        Game::GameManager& manager = rig.Manager();
+        if (player)
+            manager.CreatePlayer(doomed, true);
+        else
+            manager.CreateEnemy(doomed, true);
+        EnemyRig::SetGraph(other, {{"Wait", std::make_shared<TimeNode>(0.1f), {"Wait"}, {}}});
+        manager.CreateEnemy(other, true);
+        NodeCount entries;
+        other.NodeEntered.Add(Game::Core::Bind<&NodeCount::Entered>(&entries));
+        Engine::Runtime::Run(3);
+
+        Engine::GameObject::Destroy(&doomed.GetGameObject());
+        Engine::Runtime::Run(1);
+        Engine::LogConsole::Clear();
+        const int before = entries.count;
+        Engine::Runtime::Run(60);
+        EXPECT_GT(entries.count, before + 3) << "the other unit's graph stopped";
+        EXPECT_LE(Problems(), 1) << "the controller of the destroyed unit fails every frame";
+        other.NodeEntered.Remove(Game::Core::Bind<&NodeCount::Entered>(&entries));
+    }
 }
 
 }  // namespace

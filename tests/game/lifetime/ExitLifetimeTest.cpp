@@ -1,0 +1,73 @@
+// The engine torn down at exit (Runtime::Reset) wherever the game is: controllers live, a
+// level on its way out or in, a game manager disposed before a late phase.
+
+#include <gtest/gtest.h>
+
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "game/GameStartBehaviour.h"
+#include "game/level/ComputerRun.h"
+#include "game/states/GameMenuState.h"
+#include "game/states/GameState.h"
+#include "shell/MyGameManager.h"
+#include "support/GameHarness.h"
+#include "units/GameManager.h"
+
+namespace {
+using TestSupport::GameHarness;
+
+bool MenuIsUp() {
+    Game::GameStartBehaviour* start = Game::GameStartBehaviour::obj.Get();
+    return start && start->gameStatManager &&
+           dynamic_cast<Game::States::GameMenuState*>(start->gameStatManager->Current());
+}
+
+TEST(ExitLifetimeTest, ResetWithAComputerRunAliveOrALevelOnItsWayLeavesNothingBehind) {
+    struct {
+        const char* name;
+        int framesAfterChoice;  // -1: no level chosen
+        bool levelActive;
+    } cases[] = {{"controllers alive", -1, true},
+                 {"controllers alive, shell scene active", -1, false},
+                 {"level chosen, unload on its way", 0, true},
+                 {"level chosen, next level on its way", 2, true},
+                 {"level chosen, next menu up", 120, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            GameHarness game;
+            game.StartShell();
+            for (int i = 0; i < 600 && !MenuIsUp(); ++i)
+                game.Frames(1);
+            ASSERT_TRUE(Game::Level::TryStartComputerRun());
+            game.Seconds(1);
+            if (!c.levelActive)
+                Engine::SceneManager::SetActiveScene(Engine::SceneManager::GetSceneAt(0));
+            if (c.framesAfterChoice >= 0) {
+                Game::MyGameManager::obj->SelectLevel(2);
+                game.Frames(c.framesAfterChoice);
+            }
+        }
+        // A fresh engine runs frames with nothing of the old game left to call.
+        GameHarness next;
+        next.Frames(3);
+        EXPECT_TRUE(GameHarness::Problems().empty()) << GameHarness::Problems().front();
+    }
+}
+
+TEST(ExitLifetimeTest, ADisposedGameManagerLeavesNoLatePhaseOrSoundListener) {
+    GameHarness game;
+    game.StartShell();
+    for (int i = 0; i < 600 && !MenuIsUp(); ++i)
+        game.Frames(1);
+    ASSERT_TRUE(Game::Level::TryStartComputerRun());
+    game.Seconds(1);
+    auto manager = Game::GameStartBehaviour::obj->Context()->Get<Game::GameManager>();
+    manager->Dispose();
+    EXPECT_EQ(manager->UNIT_SOUND.Count(), 0);
+    game.Seconds(1);
+    manager->FireSound({1, 0, 1});
+    EXPECT_TRUE(GameHarness::Problems().empty()) << GameHarness::Problems().front();
+}
+
+}  // namespace
