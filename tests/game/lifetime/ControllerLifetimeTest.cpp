@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/Delegate.h"
+#include "core/injection/Inject.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -18,6 +19,36 @@
 namespace {
 using EnemyTests::EnemyRig;
 using namespace Game::Enemy;
+
+// A node that keeps what its live state filled in, as the shipped nodes do.
+class Keeper final : public Node {
+  public:
+    bool ControllerGone() const { return !_enemyController; }
+    void Dispose() override {}
+    void Process() override {}
+    std::shared_ptr<Engine::StateBehaviour> Clone() const override {
+        return Engine::CloneBehaviour(*this);
+    }
+    void DeclareInjections(Injection::FieldList& f) override { f(_enemyController); }
+
+  private:
+    Injection::Inject<EnemyController> _enemyController;
+};
+
+// The graph's nodes belong to the unit and outlive its controller: what they were filled
+// with reads as gone, never as a pointer to freed memory.
+TEST(ControllerLifetimeTest, ANodeReadsItsControllerAsGoneOnceTheControllerEnds) {
+    EnemyRig rig;
+    Game::UnitView& unit = rig.Unit("Hider");
+    EnemyRig::SetGraph(unit, std::make_shared<Keeper>());
+    rig.Manager().CreateEnemy(unit, true);
+    Engine::Runtime::Run(2);
+    auto node = EnemyRig::NodeOf<Keeper>(unit, "Only");
+    ASSERT_NE(node, nullptr);
+    ASSERT_FALSE(node->ControllerGone());
+    rig.Manager().Dispose();
+    EXPECT_TRUE(node->ControllerGone());
+}
 
 // A rescue and the end of the game in one frame: the rescued unit's graph is sent back to
 // its entry state, and that entry comes on the next animator update with its controller
