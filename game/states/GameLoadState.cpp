@@ -24,8 +24,8 @@ void GameLoadState::Initialize() {
     int scenes = Engine::SceneManager::SceneCountInBuildSettings();
     if (model->Level < 1 || model->Level >= scenes) {
         Engine::LogConsole::Error("Stored level " + std::to_string(model->Level) +
-                                  " is not in the build list (levels 1 to " + std::to_string(scenes - 1) +
-                                  "); loading level 1");
+                                  " is not in the build list (levels 1 to " +
+                                  std::to_string(scenes - 1) + "); loading level 1");
         model->Level = 1;
     }
     _context->Install(model);
@@ -52,9 +52,15 @@ void GameLoadState::OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode) {
     // A level without navigation vertices has no bounds: keep them zero.
     if (tri.vertices.empty()) minX = minZ = maxX = maxZ = 0;
     _context->Get<GameModel>()->LevelBounds = {minX, minZ, maxX, maxZ};
-    LevelView* levelView = scene.RootObjects().empty() ? nullptr : scene.RootObjects().front()->GetComponent<LevelView>();
+    LevelView* levelView = scene.RootObjects().empty()
+                               ? nullptr
+                               : scene.RootObjects().front()->GetComponent<LevelView>();
     _context->InstallComponent(levelView);
     _gameStateManager->SwitchToState<GameMenuState>();
+}
+
+GameLoadState::~GameLoadState() {
+    Dispose();
 }
 
 void GameLoadState::Dispose() {
@@ -62,6 +68,8 @@ void GameLoadState::Dispose() {
     _loadedToken = 0;
 }
 
-void GameLoadState::DeclareInjections(Injection::FieldList& f) { f(_config, _context, _gameStateManager); }
+void GameLoadState::DeclareInjections(Injection::FieldList& f) {
+    f(_config, _context, _gameStateManager);
+}
 
 }  // namespace Game::States

@@ -18,12 +18,19 @@ namespace Game::States {
 
 // Loads the level named by the progress record on top of the shell scene.
 class GameLoadState final : public GameState {
-public:
+  public:
+    GameLoadState() = default;
+    // Destroyed while still waiting (the shell scene unloaded with the state machine), it
+    // must leave no handler to the scene that arrives later.
+    ~GameLoadState() override;
+    GameLoadState(const GameLoadState&) = delete;
+    GameLoadState& operator=(const GameLoadState&) = delete;
+
     void Initialize() override;
     void Dispose() override;
     void DeclareInjections(Injection::FieldList& f) override;
 
-private:
+  private:
     void OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode mode);
 
     Injection::Inject<Config::GameConfig> _config;

@@ -33,6 +33,10 @@ void GameUnloadState::OnSceneUnloaded(Engine::Scene&) {
     _gameStateManager->SwitchToState<GameLoadState>();
 }
 
+GameUnloadState::~GameUnloadState() {
+    Dispose();
+}
+
 void GameUnloadState::Dispose() {
     if (_unloadedToken) Engine::SceneManager::RemoveSceneUnloaded(_unloadedToken);
     _unloadedToken = 0;

@@ -22,6 +22,13 @@ namespace Game::States {
 // down first.
 class GameUnloadState final : public GameState {
   public:
+    GameUnloadState() = default;
+    // Destroyed while still waiting (the shell scene unloaded with the state machine), it
+    // must leave no handler to the scene notifications that come later.
+    ~GameUnloadState() override;
+    GameUnloadState(const GameUnloadState&) = delete;
+    GameUnloadState& operator=(const GameUnloadState&) = delete;
+
     void Initialize() override;
     void Dispose() override;
     void DeclareInjections(Injection::FieldList& f) override;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "game/GameStartBehaviour.h"
@@ -51,6 +53,30 @@ TEST(ExitLifetimeTest, ResetWithAComputerRunAliveOrALevelOnItsWayLeavesNothingBe
         // A fresh engine runs frames with nothing of the old game left to call.
         GameHarness next;
         next.Frames(3);
+        EXPECT_TRUE(GameHarness::Problems().empty()) << GameHarness::Problems().front();
+    }
+}
+
+// Every scene unloaded at once (a UI control may be bound to it), the shell with the game's
+// state machine among them, wherever the state machine is waiting.
+TEST(ExitLifetimeTest, UnloadingEverySceneLeavesNoHandlerOfADestroyedState) {
+    for (int framesAfterChoice : {-1, 0, 1, 2, 3}) {
+        SCOPED_TRACE(framesAfterChoice < 0
+                         ? std::string("at the menu")
+                         : std::to_string(framesAfterChoice) + " frames after a level was chosen");
+        GameHarness game;
+        game.StartShell();
+        for (int i = 0; i < 600 && !MenuIsUp(); ++i)
+            game.Frames(1);
+        ASSERT_TRUE(Game::Level::TryStartComputerRun());
+        game.Frames(30);
+        if (framesAfterChoice >= 0) {
+            Game::MyGameManager::obj->SelectLevel(2);
+            game.Frames(framesAfterChoice);
+        }
+        Game::MyGameManager::obj->UnloadAllScene();
+        game.Frames(120);
+        // A level that arrives alone sends the game back to the shell; nothing fails.
         EXPECT_TRUE(GameHarness::Problems().empty()) << GameHarness::Problems().front();
     }
 }
