@@ -18,16 +18,11 @@
 namespace App {
 
 namespace {
-// Hands every unit to the computer at the end of the first frame in which the level and
-// the menu are up.
+// Hands every unit of each level to the computer at the end of the first frame in which
+// that level and the menu are up.
 class ComputerRunStarter final : public Engine::Subsystem {
   public:
-    void OnFrameEnd() override {
-        if (!started_) started_ = Game::Level::TryStartComputerRun();
-    }
-
-  private:
-    bool started_ = false;
+    void OnFrameEnd() override { Game::Level::TryStartComputerRun(); }
 };
 }  // namespace
 

@@ -58,6 +58,10 @@ bool TryStartComputerRun() {
     if (!start || !start->Context() || !start->gameStatManager) return false;
     // The menu comes up once the level is loaded and its view and bounds are installed.
     if (!dynamic_cast<States::GameMenuState*>(start->gameStatManager->Current())) return false;
+    static Engine::Ref<LevelView> startedFor;
+    Engine::Ref<LevelView> level = start->Context()->Get<LevelView>();
+    if (level == startedFor) return false;
+    startedFor = level;
     const std::size_t made = StartComputerRun(*start->Context());
     Log::Info("Computer run: " + std::to_string(made) + " units");
     return true;

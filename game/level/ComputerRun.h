@@ -21,10 +21,10 @@ namespace Game::Level {
 // <game time> s".
 std::size_t StartComputerRun(Injection::Context& root);
 
-// For a run driven frame by frame (a headless --all-computer run): once start-up has loaded
-// the level and the menu is up, starts the computer run on the game's root context, logs
-// "Computer run: N units" and returns true; before that it does nothing and returns false.
-// Call it after each frame until it returns true.
+// For a run driven frame by frame (the --computer option): once start-up has loaded a level
+// and the menu is up, starts the computer run on the game's root context, logs "Computer
+// run: N units" and returns true; otherwise, and for a level it has already started, it does
+// nothing and returns false. Call it after every frame: each level chosen later gets its run.
 bool TryStartComputerRun();
 
 }  // namespace Game::Level
