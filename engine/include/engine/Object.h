@@ -3,6 +3,7 @@
 // through which anything that may outlive a scene object refers to it.
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 
@@ -17,7 +18,7 @@ struct ObjectId {
 };
 
 class Object {
-public:
+  public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
@@ -31,20 +32,30 @@ public:
     // Number of live objects (for leak checks in tests).
     static size_t LiveCount();
 
-protected:
+  protected:
     Object();
 
-private:
+  private:
     friend class Runtime;
     friend class GameObject;
     ObjectId id_;
     bool destroying_ = false;
 };
 
-// A weak reference: reads as null once the object is destroyed.
+// Using a reference that is unset or whose object was destroyed, through -> or *: an error
+// the frame loop logs, as a missing scene reference is, instead of a null dereference.
+class MissingReferenceError : public std::runtime_error {
+  public:
+    MissingReferenceError()
+        : std::runtime_error(
+              "a reference to an object was used after the object was destroyed, or never set") {}
+};
+
+// A weak reference: reads as null once the object is destroyed (Get, bool); -> and * throw
+// MissingReferenceError then.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : id_(object ? static_cast<const Object*>(object)->Id() : ObjectId{}) {}
@@ -55,14 +66,17 @@ public:
         Object* o = Object::Find(id_);
         return o ? static_cast<T*>(o) : nullptr;
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const { return &**this; }
+    T& operator*() const {
+        if (T* p = Get()) return *p;
+        throw MissingReferenceError();
+    }
     explicit operator bool() const { return Get() != nullptr; }
     ObjectId Id() const { return id_; }
     bool operator==(const Ref& o) const { return id_ == o.id_; }
     void Reset() { id_ = {}; }
 
-private:
+  private:
     ObjectId id_;
 };
 

@@ -103,6 +103,15 @@ TEST_F(LifecycleTest, StaleHandleNeverMatchesAReusedSlot) {
     EXPECT_EQ(Ref<GameObject>(b)->Name(), "b");
 }
 
+TEST_F(LifecycleTest, UsingADeadOrUnsetHandleIsAnErrorNotANullDereference) {
+    GameObject* a = GameObject::Create("a");
+    Ref<GameObject> dead(a);
+    GameObject::DestroyImmediate(a);
+    EXPECT_EQ(dead.Get(), nullptr);
+    EXPECT_THROW((void)dead->Name(), MissingReferenceError);
+    EXPECT_THROW((void)*Ref<GameObject>(), MissingReferenceError);
+}
+
 TEST_F(LifecycleTest, ThrowingCallbackIsLoggedAndTheFrameGoesOn) {
     auto* first = GameObject::Create("a")->AddComponent<Probe>();
     first->throwInUpdate = true;
