@@ -6,11 +6,7 @@
 
 namespace Game::Enemy {
 
-void GoToLastSeePlayerPositionNode::OnStateEnter(Engine::Animator& animator,
-                                                 const Engine::AnimatorStateInfo& state,
-                                                 int layer) {
-    Node::OnStateEnter(animator, state, layer);
-    if (!Taken()) return;
+void GoToLastSeePlayerPositionNode::Entered() {
     const Engine::Vec2 heard = _enemyController->LastHearVictim;
     Walk::Start(View(), _meshAgent, {heard.x, 0, heard.y});
 }

@@ -17,10 +17,7 @@ std::string GoToRandomPointInRadiusNode::ToString() const {
     return Node::ToString() + " Radius: " + NodeNumberText(_radius);
 }
 
-void GoToRandomPointInRadiusNode::OnStateEnter(Engine::Animator& animator,
-                                               const Engine::AnimatorStateInfo& state, int layer) {
-    Node::OnStateEnter(animator, state, layer);
-    if (!Taken()) return;
+void GoToRandomPointInRadiusNode::Entered() {
     UnitView& view = View();
     const Engine::Vec3 p = view.GetTransform().Position();
     const float a = Utilities::MathUtil::RandomSystem(0, kFullTurn);

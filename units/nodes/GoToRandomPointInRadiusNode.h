@@ -19,8 +19,7 @@ class GoToRandomPointInRadiusNode final : public Node {
 
     // "(GoToRandomPointInRadiusNode) Radius: 3"
     std::string ToString() const override;
-    void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& state,
-                      int layer) override;
+    void Entered() override;
     void Dispose() override;
     void Process() override;
 

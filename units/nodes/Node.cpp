@@ -44,6 +44,7 @@ void Node::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateI
     _view = view;
     _taken = false;
     view->FireNodeEnter(shared_from_this());
+    if (_taken) Entered();
 }
 
 void Node::NextNode() {

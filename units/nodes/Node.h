@@ -32,8 +32,8 @@ class Node : public Engine::StateBehaviour,
 
     // "(ClassName)"; the node types with a setting append it.
     virtual std::string ToString() const;
-    // Subclasses call this first, then do their own entry work: by then the live state has
-    // made the node current and filled its injected fields.
+    // Holds the graph, reports the node to its unit and, when a live state took the entry,
+    // runs the node's own entry work (Entered).
     void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& state,
                       int layer) override;
     // Said by the live state that makes the node current at its entry.
@@ -48,12 +48,13 @@ class Node : public Engine::StateBehaviour,
     Node(const Node& other);
     Node& operator=(const Node&) = delete;
 
+    // The node's own entry work: the live state has made the node current and filled its
+    // injected fields. An entry that no live state took (its controller ended before a
+    // pending entry came) gets none: it would start a walk after the game ended, or read
+    // fields filled by a controller that is gone.
+    virtual void Entered() {}
     // Lets the graph leave this state at the animator's next update.
     void NextNode();
-    // Whether a live state took this entry. One that none took (its controller ended
-    // before a pending entry came) does no entry work: that would start a walk after the
-    // game ended, or read fields filled by a controller that is gone.
-    bool Taken() const { return _taken; }
     // The unit that owns the behaviour animator (found at entry); throws when it is gone.
     UnitView& View() const;
     const Engine::Ref<UnitView>& ViewRef() const { return _view; }

@@ -19,10 +19,7 @@ std::string PathToNode::ToString() const {
     return Node::ToString() + " Position: " + NodeVectorText(_position);
 }
 
-void PathToNode::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& state,
-                              int layer) {
-    Node::OnStateEnter(animator, state, layer);
-    if (!Taken()) return;
+void PathToNode::Entered() {
     Walk::Start(View(), _meshAgent, _position);
 }
 

@@ -19,8 +19,7 @@ class PathToNode final : public Node {
 
     // "(PathToNode) Position: (1.00, 0.00, 4.00)"
     std::string ToString() const override;
-    void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& state,
-                      int layer) override;
+    void Entered() override;
     void Dispose() override;
     void Process() override;
 

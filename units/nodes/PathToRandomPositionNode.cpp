@@ -21,10 +21,7 @@ Engine::Vec3 PathToRandomPositionNode::RandomPoint() const {
     return {x, 0, z};
 }
 
-void PathToRandomPositionNode::OnStateEnter(Engine::Animator& animator,
-                                            const Engine::AnimatorStateInfo& state, int layer) {
-    Node::OnStateEnter(animator, state, layer);
-    if (!Taken()) return;
+void PathToRandomPositionNode::Entered() {
     EnemyController& controller = *_enemyController;
     const Engine::Vec2 heard = controller.LastHearVictim;
     const Engine::Vec3 target = Engine::Vec3{heard.x, 0, heard.y}.SqrLength() < kNothingHeard

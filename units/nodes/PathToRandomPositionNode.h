@@ -23,8 +23,7 @@ class EnemyController;
 
 class PathToRandomPositionNode final : public Node {
   public:
-    void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& state,
-                      int layer) override;
+    void Entered() override;
     void Dispose() override;
     void Process() override;
 

@@ -13,10 +13,7 @@ std::string RotateByNode::ToString() const {
     return Node::ToString() + " Angle: " + NodeNumberText(_angle);
 }
 
-void RotateByNode::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& state,
-                                int layer) {
-    Node::OnStateEnter(animator, state, layer);
-    if (!Taken()) return;
+void RotateByNode::Entered() {
     UnitView& view = View();
     _startAngle = view.GetTransform().LocalEulerAngles().y;
     _startTime = Engine::Time::time();

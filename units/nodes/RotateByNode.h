@@ -19,8 +19,7 @@ class RotateByNode final : public Node {
 
     // "(RotateByNode) Angle: 90"
     std::string ToString() const override;
-    void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& state,
-                      int layer) override;
+    void Entered() override;
     void Dispose() override;
     // Ends exactly at the start heading plus the angle, in the frame it completes.
     void Process() override;

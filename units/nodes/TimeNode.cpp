@@ -8,10 +8,7 @@ std::string TimeNode::ToString() const {
     return Node::ToString() + " Time: " + NodeNumberText(_time);
 }
 
-void TimeNode::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& state,
-                            int layer) {
-    Node::OnStateEnter(animator, state, layer);
-    if (!Taken()) return;
+void TimeNode::Entered() {
     _endTime = Engine::Time::time() + _time;
 }
 

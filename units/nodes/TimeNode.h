@@ -14,8 +14,7 @@ class TimeNode : public Node {
 
     // "(TimeNode) Time: 2"
     std::string ToString() const override;
-    void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& state,
-                      int layer) override;
+    void Entered() override;
     void Dispose() override {}
     void Process() override;
 
