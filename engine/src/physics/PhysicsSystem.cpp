@@ -293,21 +293,24 @@ bool PhysicsSystem::CheckBox(Vec3 center, Vec3 halfExtents, Quaternion q, uint32
                              bool triggers) {
     Vec3 h{std::abs(halfExtents.x), std::abs(halfExtents.y), std::abs(halfExtents.z)};
     queryBox_->setImplicitShapeDimensions(Bt(h));
-    queryObject_->setCollisionShape(queryBox_.get());
-    queryObject_->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), Bt(center)));
-    bool any = false;
-    ForEachTouching(*queryObject_, mask, triggers, [&](ColliderBody&) {
-        any = true;
-        return false;
-    });
-    return any;
+    PlaceQuery(queryBox_.get(), center, q);
+    return AnyTouching(mask, triggers);
 }
 
 bool PhysicsSystem::CheckSphere(Vec3 center, float radius, uint32_t mask, bool triggers) {
     if (radius < 0) return false;
     querySphere_->setUnscaledRadius(radius);
-    queryObject_->setCollisionShape(querySphere_.get());
-    queryObject_->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(center)));
+    PlaceQuery(querySphere_.get(), center);
+    return AnyTouching(mask, triggers);
+}
+
+void PhysicsSystem::PlaceQuery(btCollisionShape* shape, Vec3 center, Quaternion orientation) {
+    queryObject_->setCollisionShape(shape);
+    queryObject_->setWorldTransform(btTransform(
+        btQuaternion(orientation.x, orientation.y, orientation.z, orientation.w), Bt(center)));
+}
+
+bool PhysicsSystem::AnyTouching(uint32_t mask, bool triggers) {
     bool any = false;
     ForEachTouching(*queryObject_, mask, triggers, [&](ColliderBody&) {
         any = true;
@@ -320,8 +323,7 @@ size_t PhysicsSystem::OverlapSphere(Vec3 center, float radius, uint32_t mask, bo
     found_.clear();
     if (radius < 0) return 0;
     querySphere_->setUnscaledRadius(radius);
-    queryObject_->setCollisionShape(querySphere_.get());
-    queryObject_->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(center)));
+    PlaceQuery(querySphere_.get(), center);
     ForEachTouching(*queryObject_, mask, triggers, [&](ColliderBody& body) {
         found_.push_back(&body);
         return true;

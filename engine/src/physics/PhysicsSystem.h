@@ -13,6 +13,7 @@
 
 class btBoxShape;
 class btCollisionDispatcher;
+class btCollisionShape;
 class btCollisionObject;
 class btCollisionWorld;
 class btDbvtBroadphase;
@@ -63,6 +64,10 @@ class PhysicsSystem final : public Subsystem {
     // returns false.
     template <class Visit>
     void ForEachTouching(const btCollisionObject& query, uint32_t mask, bool triggers, Visit visit);
+    // Places the query object: `shape` at `center`, turned by `orientation`.
+    void PlaceQuery(btCollisionShape* shape, Vec3 center, Quaternion orientation = {});
+    // Whether any accepted collider touches the placed query object.
+    bool AnyTouching(uint32_t mask, bool triggers);
     bool Touching(const btCollisionObjectWrapper& query, ColliderBody& body);
     bool TouchingByContact(const btCollisionObjectWrapper& query, ColliderBody& body);
 
