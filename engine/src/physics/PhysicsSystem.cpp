@@ -180,6 +180,13 @@ struct SegmentSlabs {
     }
 };
 
+// The collider of a leaf of the broadphase tree.
+ColliderBody* BodyOf(const btDbvtNode& leaf) {
+    auto* proxy = static_cast<const btBroadphaseProxy*>(leaf.data);
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return static_cast<ColliderBody*>(object->getUserPointer());
+}
+
 }  // namespace
 
 bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float length, uint32_t mask, bool triggers,
@@ -207,9 +214,7 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float length, uint32_t 
                 stack_.push_back(b);  // the nearer one is popped first
                 continue;
             }
-            auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
-            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            auto* body = static_cast<ColliderBody*>(object->getUserPointer());
+            ColliderBody* body = BodyOf(*node);
             if (!Accepts(*body, mask, triggers)) continue;
             float t;
             Vec3 n;
@@ -281,9 +286,7 @@ void PhysicsSystem::ForEachTouching(const btCollisionObject& query, uint32_t mas
                 stack_.push_back(node->childs[1]);
                 continue;
             }
-            auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
-            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            auto* body = static_cast<ColliderBody*>(object->getUserPointer());
+            ColliderBody* body = BodyOf(*node);
             if (Accepts(*body, mask, triggers) && Touching(wrap, *body) && !visit(*body)) return;
         }
     }
