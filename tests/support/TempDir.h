@@ -1,18 +1,20 @@
 #pragma once
-// A fresh folder under the system temp folder, removed with the object.
+// A fresh folder under the system temp folder, removed with everything in it at the end.
 
+#include <cstdlib>
 #include <filesystem>
-#include <random>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace TestSupport {
 
 class TempDir {
-public:
+  public:
     TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("hideseek-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
+        std::string pattern = (std::filesystem::temp_directory_path() / "hideseek-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
     }
     ~TempDir() {
         std::error_code ec;
@@ -20,10 +22,21 @@ public:
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
+
     const std::filesystem::path& Path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
+
+inline void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+inline std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 }  // namespace TestSupport

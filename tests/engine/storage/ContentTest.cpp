@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
 #include "engine/TextResources.h"
+#include "support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
 using Engine::Content;
 using Engine::ContentError;
 using Engine::TextResources;
-using StorageTest::TempDir;
-using StorageTest::WriteFile;
+using TestSupport::TempDir;
+using TestSupport::WriteFile;
 
 std::string ErrorOf(const std::function<void()>& action) {
     try {

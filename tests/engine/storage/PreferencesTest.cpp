@@ -5,17 +5,17 @@
 #include <sqlite3.h>
 #include <cstdlib>
 
-#include "TempDir.h"
 #include "engine/Log.h"
+#include "support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
 using Engine::LogConsole;
 using Engine::LogLevel;
 using Engine::Preferences;
-using StorageTest::ReadFile;
-using StorageTest::TempDir;
-using StorageTest::WriteFile;
+using TestSupport::ReadFile;
+using TestSupport::TempDir;
+using TestSupport::WriteFile;
 
 // A second connection, as another process would see the file.
 class Peer {
