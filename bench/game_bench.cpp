@@ -19,16 +19,12 @@ void BM_ComputerLevelFrame(benchmark::State& state) {
     Engine::Preferences::SetString(Game::GameModel::kKey,
                                    "{\"Level\":" + std::to_string(state.range(0)) + "}");
     game.StartShell();
-    int frames = 0;
-    while (!Game::Level::TryStartComputerRun()) {
-        game.Frames(1);
-        if (++frames > 600) {
-            state.SkipWithError("the menu never came up");
-            return;
-        }
+    if (!game.RunToMenu() || !Game::Level::TryStartComputerRun()) {
+        state.SkipWithError("the menu never came up");
+        return;
     }
-    // Past the first plans and the first catches: the frames a long run is made of.
-    game.Seconds(2);
+    // Exactly the first minute of the run (the iteration count is fixed below): hiders
+    // fleeing and being caught, as a game is made of; later frames have nobody left to find.
     for (auto _ : state)
         Engine::Runtime::Step();
     state.counters["frames/s"] =

@@ -13,12 +13,15 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "game/GameContent.h"
+#include "game/GameStartBehaviour.h"
+#include "game/states/GameMenuState.h"
+#include "game/states/GameState.h"
 #include "support/TempDir.h"
 
 namespace TestSupport {
 
 class GameHarness {
-public:
+  public:
     explicit GameHarness(bool openStore = true) {
         Engine::Runtime::Reset(Engine::ClockMode::Virtual);
         Engine::Runtime::SetVirtualFrameRate(60);
@@ -41,6 +44,21 @@ public:
     void StartLevelAlone(int buildIndex) { Engine::SceneManager::LoadScene(buildIndex); }
     void Frames(int n) { Engine::Runtime::Run(n); }
     void Seconds(float s) { Engine::Runtime::Run(int(s * 60 + 0.5f)); }
+    // Frames until the menu is up, ten simulated seconds at most; whether it came.
+    bool RunToMenu() {
+        for (int i = 0; i < 10 * 60 && !MenuIsUp(); ++i)
+            Frames(1);
+        return MenuIsUp();
+    }
+
+    // The game's current state; null before start-up has made its state machine.
+    static Game::States::GameState* CurrentState() {
+        Game::GameStartBehaviour* start = Game::GameStartBehaviour::obj.Get();
+        return start && start->gameStatManager ? start->gameStatManager->Current() : nullptr;
+    }
+    static bool MenuIsUp() {
+        return dynamic_cast<Game::States::GameMenuState*>(CurrentState()) != nullptr;
+    }
 
     // Info texts in order.
     static std::vector<std::string> Infos() {
@@ -67,7 +85,7 @@ public:
         return -1;
     }
 
-private:
+  private:
     TempDir data_;
 };
 

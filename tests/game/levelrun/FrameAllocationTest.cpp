@@ -16,11 +16,8 @@ namespace {
 TEST(FrameAllocation, ComputerPlayedFramesAllocateNothingButTheirCatches) {
     TestSupport::GameHarness game;
     game.StartShell();
-    int frames = 0;
-    while (!Game::Level::TryStartComputerRun()) {
-        game.Frames(1);
-        ASSERT_LT(++frames, 600) << "the menu never came up";
-    }
+    ASSERT_TRUE(game.RunToMenu());
+    ASSERT_TRUE(Game::Level::TryStartComputerRun());
     // The injector learns each node type's fields the first time one is entered.
     game.Seconds(15);
 

@@ -83,11 +83,6 @@ struct LevelRun {
     }
 };
 
-Game::States::GameState* CurrentGameState() {
-    Game::GameStartBehaviour* start = Game::GameStartBehaviour::obj.Get();
-    return start && start->gameStatManager ? start->gameStatManager->Current() : nullptr;
-}
-
 float OffMesh(Vec2 p) {
     Engine::NavMeshHit hit;
     if (!Engine::NavMesh::SamplePosition({p.x, 0, p.y}, hit, 2)) return 2;
@@ -103,12 +98,11 @@ LevelRun RunLevel(int buildIndex, uint32_t seed) {
     Utilities::MathUtil::ResetRandom();
     Engine::Preferences::SetString("model", "{\"Level\":" + std::to_string(buildIndex) + "}");
     game.StartShell();
-    for (int i = 0;
-         i < 10 * kFps && !dynamic_cast<Game::States::GameMenuState*>(CurrentGameState()); ++i) {
+    for (int i = 0; i < 10 * kFps && !TestSupport::GameHarness::MenuIsUp(); ++i) {
         EXPECT_FALSE(Game::Level::TryStartComputerRun()) << "before the level is up";
         game.Frames(1);
     }
-    if (!dynamic_cast<Game::States::GameMenuState*>(CurrentGameState())) {
+    if (!TestSupport::GameHarness::MenuIsUp()) {
         ADD_FAILURE() << "level " << buildIndex << ": the menu never came up";
         return run;
     }

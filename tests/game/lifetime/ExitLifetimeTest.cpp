@@ -18,12 +18,6 @@
 namespace {
 using TestSupport::GameHarness;
 
-bool MenuIsUp() {
-    Game::GameStartBehaviour* start = Game::GameStartBehaviour::obj.Get();
-    return start && start->gameStatManager &&
-           dynamic_cast<Game::States::GameMenuState*>(start->gameStatManager->Current());
-}
-
 TEST(ExitLifetimeTest, ResetWithAComputerRunAliveOrALevelOnItsWayLeavesNothingBehind) {
     struct {
         const char* name;
@@ -39,8 +33,7 @@ TEST(ExitLifetimeTest, ResetWithAComputerRunAliveOrALevelOnItsWayLeavesNothingBe
         {
             GameHarness game;
             game.StartShell();
-            for (int i = 0; i < 600 && !MenuIsUp(); ++i)
-                game.Frames(1);
+            ASSERT_TRUE(game.RunToMenu());
             ASSERT_TRUE(Game::Level::TryStartComputerRun());
             game.Seconds(1);
             if (!c.levelActive)
@@ -66,8 +59,7 @@ TEST(ExitLifetimeTest, UnloadingEverySceneLeavesNoHandlerOfADestroyedState) {
                          : std::to_string(framesAfterChoice) + " frames after a level was chosen");
         GameHarness game;
         game.StartShell();
-        for (int i = 0; i < 600 && !MenuIsUp(); ++i)
-            game.Frames(1);
+        ASSERT_TRUE(game.RunToMenu());
         ASSERT_TRUE(Game::Level::TryStartComputerRun());
         game.Frames(30);
         if (framesAfterChoice >= 0) {
@@ -84,8 +76,7 @@ TEST(ExitLifetimeTest, UnloadingEverySceneLeavesNoHandlerOfADestroyedState) {
 TEST(ExitLifetimeTest, ADisposedGameManagerLeavesNoLatePhaseOrSoundListener) {
     GameHarness game;
     game.StartShell();
-    for (int i = 0; i < 600 && !MenuIsUp(); ++i)
-        game.Frames(1);
+    ASSERT_TRUE(game.RunToMenu());
     ASSERT_TRUE(Game::Level::TryStartComputerRun());
     game.Seconds(1);
     auto manager = Game::GameStartBehaviour::obj->Context()->Get<Game::GameManager>();

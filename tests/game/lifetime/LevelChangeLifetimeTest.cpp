@@ -23,18 +23,6 @@
 namespace {
 using TestSupport::GameHarness;
 
-bool MenuIsUp() {
-    Game::GameStartBehaviour* start = Game::GameStartBehaviour::obj.Get();
-    return start && start->gameStatManager &&
-           dynamic_cast<Game::States::GameMenuState*>(start->gameStatManager->Current());
-}
-
-bool WaitForMenu(GameHarness& game) {
-    for (int i = 0; i < 10 * 60 && !MenuIsUp(); ++i)
-        game.Frames(1);
-    return MenuIsUp();
-}
-
 struct NodeCount {
     int count = 0;
     void Entered(const std::shared_ptr<Game::Enemy::Node>&) { ++count; }
@@ -48,14 +36,14 @@ std::string FirstProblem() {
 TEST(LevelChangeLifetimeTest, ALevelChosenDuringAComputerRunTakesItsControllersDown) {
     GameHarness game;
     game.StartShell();
-    ASSERT_TRUE(WaitForMenu(game));
+    ASSERT_TRUE(game.RunToMenu());
     ASSERT_TRUE(Game::Level::TryStartComputerRun());
     game.Seconds(2);
     auto manager = Game::GameStartBehaviour::obj->Context()->Get<Game::GameManager>();
     ASSERT_GT(manager->EnemiesCount(), 0);
 
     Game::MyGameManager::obj->SelectLevel(2);
-    ASSERT_TRUE(WaitForMenu(game));
+    ASSERT_TRUE(game.RunToMenu());
     ASSERT_EQ(Engine::SceneManager::GetSceneAt(1).Name(), "Level2");
     EXPECT_EQ(manager->EnemiesCount(), 0) << "controllers of an unloaded level stay registered";
     game.Seconds(1);
