@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/GameContent.h"
 #include "core/utilities/MathUtil.h"
 #include "engine/Content.h"
 #include "engine/DataDir.h"
@@ -12,7 +13,6 @@
 #include "engine/SceneManager.h"
 #include "engine/ScriptedInput.h"
 #include "engine/ui/ClickByPath.h"
-#include "game/GameContent.h"
 #include "game/level/ComputerRun.h"
 
 namespace App {

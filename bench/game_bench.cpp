@@ -8,8 +8,8 @@
 
 #include "engine/Preferences.h"
 #include "engine/Runtime.h"
-#include "game/GameModel.h"
 #include "game/level/ComputerRun.h"
+#include "game/model/GameModel.h"
 #include "support/GameHarness.h"
 
 namespace {

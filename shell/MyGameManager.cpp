@@ -6,9 +6,9 @@
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
-#include "game/GameModel.h"
 #include "game/GameStartBehaviour.h"
 #include "game/config/GameConfig.h"
+#include "game/model/GameModel.h"
 #include "game/states/GameInitializeState.h"
 #include "game/states/GameUnloadState.h"
 

@@ -5,7 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "game/GameStartBehaviour.h"
-#include "game/GameView.h"
+#include "game/model/GameView.h"
 #include "shell/JoystickLayout.h"
 #include "shell/MenuHud.h"
 #include "shell/MyGameManager.h"

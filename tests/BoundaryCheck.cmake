@@ -33,7 +33,70 @@ foreach(f ${engine_files})
     endif()
   endforeach()
 endforeach()
+
+# Inside the game the folders keep an order: a file includes its own tier and those below.
+# From the bottom: core/ (its own library); the shared model; units and world; HUD, shell and
+# ads; start-up, game states and level loading; app/, which wires the content.
+function(game_tier path out)
+  if(path MATCHES "^core/")
+    set(tier 0)
+  elseif(path MATCHES "^game/(config|model)/")
+    set(tier 1)
+  elseif(path MATCHES "^(units|world)/")
+    set(tier 2)
+  elseif(path MATCHES "^(ui|shell|ads)/")
+    set(tier 3)
+  elseif(path MATCHES "^game/")
+    set(tier 4)
+  elseif(path MATCHES "^app/")
+    set(tier 5)
+  else()
+    set(tier "")
+  endif()
+  set(${out} "${tier}" PARENT_SCOPE)
+endfunction()
+
+# Calls the game makes from a lower object to an upper one, each named with its reason (the
+# README lists them too). Core and the shared model have none and may never have one.
+set(upward_allowed
+  # The player's control steers by the stick on the game HUD.
+  "units/player/PlayerLiveState.cpp -> ui/GameHud.h"
+  # The level start of the mode holder reads the configuration and switches the game's state
+  # machine to a new unload state.
+  "shell/MyGameManager.cpp -> game/GameStartBehaviour.h"
+  "shell/MyGameManager.cpp -> game/states/GameInitializeState.h"
+  "shell/MyGameManager.cpp -> game/states/GameUnloadState.h"
+  # The shell scene carries the start-up object.
+  "shell/ShellScene.cpp -> game/GameStartBehaviour.h")
+
+set(upward)
+foreach(dir core game units world ui shell ads app)
+  file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
+  foreach(f ${files})
+    game_tier(${f} from)
+    file(STRINGS ${ROOT}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" included "${line}")
+      game_tier(${included} to)
+      if(NOT to STREQUAL "" AND to GREATER from)
+        list(FIND upward_allowed "${f} -> ${included}" allowed)
+        if(allowed EQUAL -1 OR from LESS 2)
+          list(APPEND upward "${f}: ${line}")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+set(report)
 if(bad)
   string(REPLACE ";" "\n" bad "${bad}")
-  message(FATAL_ERROR "includes that cross the engine boundary:\n${bad}")
+  string(APPEND report "includes that cross the engine boundary:\n${bad}\n")
+endif()
+if(upward)
+  string(REPLACE ";" "\n" upward "${upward}")
+  string(APPEND report "includes of a higher game folder (see the README's layout for the order):\n${upward}\n")
+endif()
+if(report)
+  message(FATAL_ERROR "${report}")
 endif()

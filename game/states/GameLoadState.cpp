@@ -10,9 +10,9 @@
 #include "engine/NavMesh.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
-#include "game/GameModel.h"
-#include "game/LevelView.h"
 #include "game/config/GameConfig.h"
+#include "game/model/GameModel.h"
+#include "game/model/LevelView.h"
 #include "game/states/GameMenuState.h"
 
 namespace Game::States {

@@ -9,7 +9,7 @@
 
 #include "engine/Find.h"
 #include "engine/GameObject.h"
-#include "game/LevelView.h"
+#include "game/model/LevelView.h"
 #include "support/Scenarios.h"
 #include "units/UnitView.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/GameContent.h"
 #include "core/utilities/MathUtil.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
-#include "game/GameContent.h"
 #include "game/GameStartBehaviour.h"
 #include "game/states/GameMenuState.h"
 #include "game/states/GameState.h"

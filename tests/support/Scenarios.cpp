@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/GameContent.h"
 #include "engine/BoxCollider.h"
 #include "engine/Layers.h"
 #include "engine/Log.h"
@@ -9,7 +10,6 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
-#include "game/GameContent.h"
 #include "game/level/LevelBuilder.h"
 #include "game/level/LevelFile.h"
 #include "world/DoorView.h"

@@ -1,9 +1,9 @@
 #include "units/nodes/PathToRandomPositionNode.h"
 
 #include "core/utilities/MathUtil.h"
-#include "game/GameModel.h"
-#include "game/LevelView.h"
 #include "game/config/GameConfig.h"
+#include "game/model/GameModel.h"
+#include "game/model/LevelView.h"
 #include "units/UnitView.h"
 #include "units/enemy/EnemyController.h"
 #include "units/nodes/Walk.h"

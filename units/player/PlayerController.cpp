@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/GameObject.h"
-#include "game/GameView.h"
+#include "game/model/GameView.h"
 #include "units/UnitView.h"
 #include "units/player/PlayerLiveState.h"
 

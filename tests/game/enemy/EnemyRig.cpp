@@ -7,7 +7,7 @@
 #include "core/utilities/MathUtil.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
-#include "game/LevelView.h"
+#include "game/model/LevelView.h"
 #include "units/enemy/EnemyLiveState.h"
 
 namespace EnemyTests {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/AnimatorController.h"
-#include "game/GameModel.h"
 #include "game/config/GameConfig.h"
+#include "game/model/GameModel.h"
 #include "game/player/PlayerRig.h"
 #include "units/enemy/EnemyController.h"
 #include "units/nodes/Node.h"

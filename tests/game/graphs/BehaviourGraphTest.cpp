@@ -9,6 +9,7 @@
 
 #include <fstream>
 
+#include "app/GameContent.h"
 #include "engine/AnimatorController.h"
 #include "engine/Content.h"
 #include "engine/Json.h"
@@ -16,7 +17,6 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
-#include "game/GameContent.h"
 #include "game/level/LevelBuilder.h"
 #include "game/level/LevelFile.h"
 #include "support/TempDir.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameContent.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/GameObject.h"
@@ -19,7 +20,6 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
-#include "game/GameContent.h"
 #include "game/level/LevelBuilder.h"
 #include "game/level/LevelFile.h"
 #include "units/UnitView.h"

@@ -11,7 +11,7 @@
 #include "core/injection/Context.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "game/GameView.h"
+#include "game/model/GameView.h"
 #include "support/Scenarios.h"
 #include "units/GameManager.h"
 #include "units/Joystick.h"

@@ -18,7 +18,7 @@ class MenuHud;
 class CameraFollower;
 
 class GameView final : public Engine::Script {
-public:
+  public:
     static inline Engine::Ref<GameView> obj;
 
     Engine::Ref<Engine::GameObject> btnMoreTime;
@@ -28,7 +28,7 @@ public:
     // Drawn over the player's unit after its own material.
     std::vector<std::shared_ptr<Engine::Material>> OutlineMaterials;
 
-protected:
+  protected:
     void Awake() override { obj = this; }
 };
 

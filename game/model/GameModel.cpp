@@ -1,4 +1,4 @@
-#include "game/GameModel.h"
+#include "game/model/GameModel.h"
 
 #include <memory>
 
@@ -41,6 +41,8 @@ void GameModel::Remove() const {
     Engine::Preferences::Save();
 }
 
-void GameModel::SetChanged() { Core::ActionExtentions::SafeInvoke(Changed); }
+void GameModel::SetChanged() {
+    Core::ActionExtentions::SafeInvoke(Changed);
+}
 
 }  // namespace Game

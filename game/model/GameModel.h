@@ -14,7 +14,7 @@ class GameConfig;
 }
 
 class GameModel final {
-public:
+  public:
     static constexpr const char* kKey = "model";
 
     GameModel() = default;

@@ -1,6 +1,7 @@
 #pragma once
 // The component on a level scene's first root object: the level's units, coins and doors
-// and its play time. It also sends a level scene started on its own to the shell scene.
+// and its play time. It also sends a level scene started on its own to the shell scene
+// (that creation step is level loading: game/level/LevelView.cpp).
 
 #include <vector>
 
@@ -13,7 +14,7 @@ class CoinView;
 class DoorView;
 
 class LevelView final : public Engine::Script {
-public:
+  public:
     static constexpr const char* kSecondsSceneKey = "SecondsScene";
 
     // Filled when the view is created; the unit nearest the origin is at index 0.
@@ -22,7 +23,7 @@ public:
     std::vector<Engine::Ref<DoorView>> Doors;
     float Duration = 60;
 
-protected:
+  protected:
     void Awake() override;
 };
 

@@ -1,4 +1,4 @@
-#include "game/GameContent.h"
+#include "app/GameContent.h"
 
 #include <charconv>
 
@@ -12,10 +12,12 @@
 namespace Game {
 
 void GameContent::Install() {
-    Engine::Json project = Engine::Json::Parse(Engine::Content::ReadText(kProjectFile), kProjectFile);
+    Engine::Json project =
+        Engine::Json::Parse(Engine::Content::ReadText(kProjectFile), kProjectFile);
     std::vector<Engine::BuildListEntry> scenes;
     Engine::Json list = project.Get("scenes");
-    if (!list.IsArray() || list.Size() < 2) list.Fail("expected the shell scene and at least one level");
+    if (!list.IsArray() || list.Size() < 2)
+        list.Fail("expected the shell scene and at least one level");
     for (size_t i = 0; i < list.Size(); ++i) {
         Engine::Json entry = list.At(i);
         try {
@@ -31,13 +33,16 @@ void GameContent::Install() {
         for (const std::string& key : layers.Keys()) {
             int layer = -1;
             auto [p, ec] = std::from_chars(key.data(), key.data() + key.size(), layer);
-            if (ec != std::errc() || p != key.data() + key.size() || layer < 0 || layer >= Engine::Layers::kCount)
-                layers[key].Fail("expected a layer number from 0 to 31 as the key, found \"" + key + "\"");
+            if (ec != std::errc() || p != key.data() + key.size() || layer < 0 ||
+                layer >= Engine::Layers::kCount)
+                layers[key].Fail("expected a layer number from 0 to 31 as the key, found \"" + key +
+                                 "\"");
             Engine::Layers::SetLayerName(layer, layers[key].AsString());
         }
     }
     Engine::SceneManager::SetBuildList(std::move(scenes));
-    Engine::SceneManager::RegisterBuilder(Engine::SceneManager::BuildList().front().path, Shell::BuildShellScene);
+    Engine::SceneManager::RegisterBuilder(Engine::SceneManager::BuildList().front().path,
+                                          Shell::BuildShellScene);
     Engine::SceneManager::RegisterBuilder(".json", Level::BuildLevelScene);
 }
 

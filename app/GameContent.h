@@ -9,7 +9,7 @@
 namespace Game {
 
 class GameContent {
-public:
+  public:
     static constexpr const char* kProjectFile = "project.json";
 
     // Throws Engine::DataError / ContentError naming the file when the project is malformed.

@@ -1,4 +1,7 @@
-#include "game/LevelView.h"
+// The level view's creation step. It finds the unit, coin and door views and restarts a
+// level started alone through the initialize state's configuration, so it belongs with level
+// loading; the view itself is declared with the shared model that units and world read.
+#include "game/model/LevelView.h"
 
 #include "core/Log.h"
 #include "engine/Find.h"
@@ -6,8 +9,8 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
-#include "game/GameModel.h"
 #include "game/config/GameConfig.h"
+#include "game/model/GameModel.h"
 #include "game/states/GameInitializeState.h"
 #include "units/UnitView.h"
 #include "world/CoinView.h"
@@ -23,9 +26,12 @@ void LevelView::Awake() {
     Units.clear();
     Coins.clear();
     Doors.clear();
-    for (UnitView* u : Engine::FindObjectsOfType<UnitView>()) Units.emplace_back(u);
-    for (CoinView* c : Engine::FindObjectsOfType<CoinView>()) Coins.emplace_back(c);
-    for (DoorView* d : Engine::FindObjectsOfType<DoorView>()) Doors.emplace_back(d);
+    for (UnitView* u : Engine::FindObjectsOfType<UnitView>())
+        Units.emplace_back(u);
+    for (CoinView* c : Engine::FindObjectsOfType<CoinView>())
+        Coins.emplace_back(c);
+    for (DoorView* d : Engine::FindObjectsOfType<DoorView>())
+        Doors.emplace_back(d);
 
     size_t best = 0;
     float bestDistance = 0;
