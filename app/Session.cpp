@@ -31,8 +31,14 @@ Session::Session(const Options& options) : options_(options) {
     // Every random source follows the seed, so a seeded run repeats exactly.
     Engine::Random::Seed(options_.seed.value_or(Engine::Random::kDefaultSeed));
     Utilities::MathUtil::ResetRandom();
-    Engine::Preferences::Open(options_.dataDir ? std::filesystem::path(*options_.dataDir)
-                                               : Engine::DataDir::Default());
+    const std::filesystem::path dataDir =
+        options_.dataDir ? std::filesystem::path(*options_.dataDir) : Engine::DataDir::Default();
+    std::error_code ec;
+    const std::filesystem::path shown = std::filesystem::absolute(dataDir, ec).lexically_normal();
+    Engine::LogConsole::Info("Data folder: " + (ec ? dataDir : shown).string() + " (" +
+                             (options_.dataDir ? "--data-dir" : Engine::DataDir::DefaultSource()) +
+                             ")");
+    Engine::Preferences::Open(dataDir);
     Game::GameContent::Install();
     Engine::ScriptedInput::SetClickHandler(
         [](std::string_view path) { return Engine::ui::ClickButtonByPath(path); });

@@ -7,6 +7,8 @@ foreach(run a b)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "exit code ${rc}\n${out_${run}}")
   endif()
+  # The runs differ only in the data folder they name.
+  string(REGEX REPLACE "^Data folder: [^\n]*\n" "" out_${run} "${out_${run}}")
 endforeach()
 string(FIND "${out_a}" "Change state Game.States.GameMenuState\n" menu)
 string(FIND "${out_a}" "Computer run: 5 units\n" started)

@@ -15,9 +15,12 @@ class Preferences {
 
     // Opens or creates <dataDir>/prefs.sqlite3 (creating the folder) and reads it; a store
     // opened before is closed first, and unsaved values of a memory-only store are dropped.
-    // A file that cannot serve (not a database, damaged, wrong schema, locked, read-only) is
-    // moved aside to prefs.sqlite3.corrupt-<UTC time>, an error is logged and the store
-    // starts empty. False when the store ends up in memory only.
+    // Only a file that is no database, is damaged or holds another schema is moved aside, to
+    // prefs.sqlite3.corrupt-<UTC time>, with an error, and the store starts empty. A file
+    // another program holds locked is waited for a few seconds. A file that can be read but
+    // not written (its rights or its folder's) is read and played with one warning; saves
+    // then write nothing and return false. Any other file is left as it is and the store
+    // stays in memory only. False when the store ends up in memory only.
     static bool Open(const std::filesystem::path& dataDir);
     // Saves, then returns to an empty memory-only store.
     static void Close();

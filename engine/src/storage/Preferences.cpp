@@ -1,6 +1,7 @@
 #include "engine/Preferences.h"
 
 #include <memory>
+#include <optional>
 
 #include "engine/Log.h"
 #include "storage/MoveAside.h"
@@ -46,7 +47,10 @@ void Put(std::string_view key, PrefsValue value) {
 }
 
 bool SaveStore(Store& s) {
-    if (s.file && (s.clearAll || !s.pending.empty())) {
+    const bool changed = s.clearAll || !s.pending.empty();
+    // A read-only store said once, when it opened, that nothing will be saved.
+    if (s.file && changed && !s.file->ReadOnlyReason().empty()) return false;
+    if (s.file && changed) {
         if (auto failure = s.file->Write(s.clearAll, s.pending)) {
             LogConsole::Error(s.path.string() + ": saving the preferences failed: " + *failure);
             return false;
@@ -66,16 +70,25 @@ void CloseStore(Store& s) {
     s.clearAll = false;
 }
 
-bool TryOpen(Store& s, const fs::path& file, std::string& reason) {
+// Opens the file; on failure the store stays in memory only and the fault is returned.
+std::optional<StoreError> TryOpen(Store& s, const fs::path& file) {
     try {
         s.file = SqliteStore::Open(file, s.values);
         s.path = file;
-        return true;
+        return std::nullopt;
     } catch (const StoreError& e) {
         s.values.clear();
-        reason = e.what();
-        return false;
+        return e;
     }
+}
+
+bool Opened(Store& s) {
+    const std::string& readOnly = s.file->ReadOnlyReason();
+    if (!readOnly.empty()) {
+        LogConsole::Warning(s.path.string() + ": " + readOnly +
+                            "; the stored progress is played, but progress will not be saved");
+    }
+    return true;
 }
 }  // namespace
 
@@ -90,8 +103,21 @@ bool Preferences::Open(const fs::path& dataDir) {
         return false;
     }
     const fs::path file = dataDir / kFileName;
-    std::string reason;
-    if (TryOpen(s, file, reason)) return true;
+    auto failure = TryOpen(s, file);
+    if (!failure) return Opened(s);
+    const std::string reason = failure->what();
+    switch (failure->Fault()) {
+        case StoreFault::Busy:
+            LogConsole::Error(file.string() + ": " + reason +
+                              " (another program holds it); it is left as it is, and progress "
+                              "will not be saved this time");
+            return false;
+        case StoreFault::Unavailable:
+            LogConsole::Warning(file.string() + ": " + reason + "; progress will not be saved");
+            return false;
+        case StoreFault::Damaged:
+            break;
+    }
 
     fs::path moved = MoveAside(file, ec);
     if (ec) {
@@ -101,9 +127,12 @@ bool Preferences::Open(const fs::path& dataDir) {
     }
     LogConsole::Error(file.string() + ": " + reason + "; moved aside to " + moved.string() +
                       ", starting with empty preferences");
-    if (TryOpen(s, file, reason)) return true;
-    LogConsole::Error(file.string() + ": " + reason + "; preferences are kept in memory only");
-    return false;
+    if (auto again = TryOpen(s, file)) {
+        LogConsole::Error(file.string() + ": " + again->what() +
+                          "; preferences are kept in memory only");
+        return false;
+    }
+    return Opened(s);
 }
 
 void Preferences::Close() {

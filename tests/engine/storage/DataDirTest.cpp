@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -35,6 +36,7 @@ struct DataDirCase {
     const char* xdg;
     const char* home;
     const char* expected;
+    const char* source;
 };
 void PrintTo(const DataDirCase& c, std::ostream* os) {
     *os << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)")
@@ -47,14 +49,16 @@ TEST_P(DataDirDefault, FollowsTheEnvironment) {
     EnvVar xdg("XDG_DATA_HOME", GetParam().xdg);
     EnvVar home("HOME", GetParam().home);
     EXPECT_EQ(Engine::DataDir::Default(), std::filesystem::path(GetParam().expected));
+    EXPECT_TRUE(std::string(Engine::DataDir::DefaultSource()).starts_with(GetParam().source))
+        << Engine::DataDir::DefaultSource();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataDirDefault,
-    testing::Values(DataDirCase{"/x/data", "/home/p", "/x/data/hideseek"},
-                    DataDirCase{nullptr, "/home/p", "/home/p/.local/share/hideseek"},
-                    DataDirCase{"", "/home/p", "/home/p/.local/share/hideseek"},
-                    DataDirCase{"relative", "/home/p", "/home/p/.local/share/hideseek"},
-                    DataDirCase{nullptr, nullptr, "hideseek-data"}));
+    testing::Values(DataDirCase{"/x/data", "/home/p", "/x/data/hideseek", "XDG_DATA_HOME"},
+                    DataDirCase{nullptr, "/home/p", "/home/p/.local/share/hideseek", "HOME"},
+                    DataDirCase{"", "/home/p", "/home/p/.local/share/hideseek", "HOME"},
+                    DataDirCase{"relative", "/home/p", "/home/p/.local/share/hideseek", "HOME"},
+                    DataDirCase{nullptr, nullptr, "hideseek-data", "neither XDG_"}));
 
 }  // namespace

@@ -2,83 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <cstdlib>
+#include <functional>
 
-#include "engine/Log.h"
-#include "support/TempDir.h"
+#include "engine/storage/StoreFixture.h"
 
 namespace {
-namespace fs = std::filesystem;
-using Engine::LogConsole;
-using Engine::LogLevel;
-using Engine::Preferences;
+using namespace StoreTest;
 using TestSupport::ReadFile;
-using TestSupport::TempDir;
 using TestSupport::WriteFile;
-
-// A second connection, as another process would see the file.
-class Peer {
-  public:
-    explicit Peer(const fs::path& file) { sqlite3_open(file.c_str(), &db_); }
-    ~Peer() { sqlite3_close(db_); }
-    void Exec(const char* sql) {
-        char* error = nullptr;
-        ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &error), SQLITE_OK) << error;
-    }
-    // Every row as "key=value;" in key order.
-    std::string Rows() {
-        std::string rows;
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs ORDER BY key", -1, &s, nullptr);
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            rows += reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-            rows += '=';
-            rows += reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-            rows += ';';
-        }
-        sqlite3_finalize(s);
-        return rows;
-    }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
-
-std::vector<std::string> Errors() {
-    std::vector<std::string> errors;
-    for (const auto& entry : LogConsole::Entries()) {
-        if (entry.level == LogLevel::Error) errors.push_back(entry.text);
-    }
-    return errors;
-}
-
-std::vector<fs::path> MovedAside(const fs::path& dir) {
-    std::vector<fs::path> moved;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        std::string name = entry.path().filename().string();
-        if (name.rfind("prefs.sqlite3.corrupt-", 0) == 0 && !name.ends_with("-wal") &&
-            !name.ends_with("-shm")) {
-            moved.push_back(entry.path());
-        }
-    }
-    std::sort(moved.begin(), moved.end());
-    return moved;
-}
-
-class PreferencesTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        Preferences::Close();
-        LogConsole::SetEchoToStderr(false);
-        LogConsole::Clear();
-    }
-    void TearDown() override { Preferences::Close(); }
-
-    fs::path File() const { return dir_.Path() / "prefs.sqlite3"; }
-
-    TempDir dir_;
-};
 
 TEST_F(PreferencesTest, ValuesSurviveCloseAndOpen) {
     const std::string awkwardKey = "it's\"; DROP TABLE prefs; --";
