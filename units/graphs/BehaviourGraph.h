@@ -40,6 +40,9 @@
 // 1, default 1) is how far through the released state the graph must be. Condition modes:
 // If, IfNot (bool parameters; If also triggers), Greater, Less, Equals, NotEqual (int and
 // float parameters, with a "threshold"). A state without transitions ends the graph there.
+//
+// Reading goes in stages (GraphRecord.h): parse the file's shape, check its names against
+// each other, build a controller from one unit's values.
 
 #include <functional>
 #include <memory>
@@ -49,18 +52,13 @@
 
 #include "engine/Json.h"
 #include "engine/Math.h"
-#include "units/graphs/NodeTypes.h"
-
-namespace Engine {
-struct AnimatorController;
-}
+#include "units/graphs/GraphRecord.h"
 
 namespace Game::Graphs {
 
 class BehaviourGraph {
   public:
-    // Level files place points by map cell; this turns a cell into a world point.
-    using CellToWorld = std::function<Engine::Vec3(Engine::Vec2 cell)>;
+    using CellToWorld = Graphs::CellToWorld;
 
     // Reads and checks the whole graph; throws Engine::DataError naming `source`, the place
     // and what was expected. Nothing of a node runs here.
@@ -83,23 +81,11 @@ class BehaviourGraph {
         std::string_view unitWhere = {}) const;
 
   private:
-    struct Setting {
-        std::string name;
-        ValueKind kind = ValueKind::Number;
-        Engine::Json value;  // the default; null when required
-        bool required = false;
-    };
-
     BehaviourGraph() = default;
-    // A required setting that has no value yet (the graph file checked alone) reads as
-    // unknown, and the checks that need its value are skipped.
-    std::shared_ptr<const Engine::AnimatorController> Build(const std::vector<Setting>& settings,
-                                                            const CellToWorld& cellToWorld) const;
 
     std::string _name;
     std::string _source;
-    Engine::Json _document;
-    std::vector<Setting> _settings;
+    GraphRecord _graph;
     std::shared_ptr<const Engine::AnimatorController> _default;  // null with required settings
 };
 
