@@ -11,10 +11,12 @@ void CheckMembers(const Json& object, std::initializer_list<std::string_view> kn
     if (!object.IsObject()) object.Fail("expected an object");
     for (const std::string& key : object.Keys()) {
         bool ok = false;
-        for (auto k : known) ok = ok || k == key;
+        for (auto k : known)
+            ok = ok || k == key;
         if (ok) continue;
         std::string list;
-        for (auto k : known) list += (list.empty() ? "" : ", ") + std::string(k);
+        for (auto k : known)
+            list += (list.empty() ? "" : ", ") + std::string(k);
         object.Fail("unknown member \"" + key + "\"; expected one of " + list);
     }
 }
@@ -37,13 +39,163 @@ Engine::Vec2 Pair(const Json& v, const char* what) {
 }
 
 template <class T, class Fn>
-std::vector<T> List(const Json& root, std::string_view key, bool required, Fn read) {
+std::vector<T> ReadList(const Json& list, Fn read) {
     std::vector<T> out;
-    Json list = required ? root.Get(key) : root[key];
     if (list.IsMissing()) return out;
     if (!list.IsArray()) list.Fail("expected an array");
-    for (size_t i = 0; i < list.Size(); ++i) out.push_back(read(list.At(i)));
+    for (size_t i = 0; i < list.Size(); ++i)
+        out.push_back(read(list.At(i)));
     return out;
+}
+
+// Where the values that the checks compare with each other were written.
+struct Places {
+    Json map;
+    Json units;
+    Json coins;
+    Json doors;
+};
+
+// Stage one, parse: every member on its own (known names, kinds, the range of one value).
+
+std::vector<std::string> ParseMap(const Json& map) {
+    if (!map.IsArray() || map.Size() == 0) map.Fail("expected an array of map rows");
+    std::vector<std::string> rows;
+    for (size_t r = 0; r < map.Size(); ++r) {
+        Json row = map.At(r);
+        std::string line = row.AsString();
+        if (line.empty()) row.Fail("expected a map row of '#', '.' and ' '");
+        for (size_t c = 0; c < line.size(); ++c)
+            if (line[c] != '#' && line[c] != '.' && line[c] != ' ')
+                row.Fail(std::string("expected '#', '.' or ' ' at column ") + std::to_string(c) +
+                         ", found '" + line[c] + "'");
+        rows.push_back(std::move(line));
+    }
+    return rows;
+}
+
+UnitSpec ParseUnit(const Json& u) {
+    CheckMembers(
+        u, {"name", "cell", "heading", "radar", "circleRadar", "seekerModel", "graph", "settings"});
+    UnitSpec s;
+    s.where = u.Where();
+    s.name = u.Get("name").AsString();
+    if (s.name.empty() || s.name.find('/') != std::string::npos)
+        u["name"].Fail("expected a name without '/'");
+    s.cell = Pair(u.Get("cell"), "a cell [column, row]");
+    if (u.Has("heading")) s.heading = u["heading"].AsFloat();
+    if (u.Has("radar")) {
+        s.radarSize = Pair(u["radar"], "the cone size [half width, depth]");
+        if (!(s.radarSize.x > 0 && s.radarSize.y > 0))
+            u["radar"].Fail("expected a cone size above 0");
+    }
+    if (u.Has("circleRadar")) {
+        Json c = u["circleRadar"];
+        CheckMembers(c, {"radius", "segments"});
+        if (c.Has("radius")) s.circleRadius = Positive(c["radius"]);
+        if (c.Has("segments")) {
+            s.circleSegments = c["segments"].AsInt();
+            if (s.circleSegments < 3 || s.circleSegments > 64)
+                c["segments"].Fail("expected 3 to 64 segments");
+        }
+    }
+    if (u.Has("seekerModel")) {
+        std::string m = u["seekerModel"].AsString();
+        if (m != "standard" && m != "alternative")
+            u["seekerModel"].Fail("expected \"standard\" or \"alternative\"");
+        s.alternativeSeekerModel = m == "alternative";
+    }
+    if (u.Has("graph")) s.graph = u["graph"].AsString();
+    if (u.Has("settings")) {
+        s.settings = u["settings"];
+        if (!s.settings.IsObject()) s.settings.Fail("expected an object of graph settings");
+    }
+    return s;
+}
+
+CoinSpec ParseCoin(const Json& c) {
+    CheckMembers(c, {"cell", "value", "shakeScaleDuration", "hideScaleDuration"});
+    CoinSpec s;
+    s.cell = Pair(c.Get("cell"), "a cell [column, row]");
+    if (c.Has("value")) {
+        s.value = c["value"].AsInt();
+        if (s.value < 1) c["value"].Fail("expected a value of 1 or more");
+    }
+    if (c.Has("shakeScaleDuration")) s.shakeScaleDuration = Positive(c["shakeScaleDuration"]);
+    if (c.Has("hideScaleDuration")) s.hideScaleDuration = Positive(c["hideScaleDuration"]);
+    return s;
+}
+
+DoorSpec ParseDoor(const Json& d) {
+    CheckMembers(d, {"cell", "heading", "width", "angleOffset", "lerpFactor", "speedFading"});
+    DoorSpec s;
+    s.cell = Pair(d.Get("cell"), "a hinge cell [column, row]");
+    if (d.Has("heading")) s.heading = d["heading"].AsFloat();
+    if (d.Has("width")) s.width = Positive(d["width"]);
+    if (d.Has("angleOffset")) s.angleOffset = d["angleOffset"].AsFloat();
+    if (d.Has("lerpFactor")) s.lerpFactor = Positive(d["lerpFactor"]);
+    if (d.Has("speedFading")) s.speedFading = Fraction(d["speedFading"]);
+    return s;
+}
+
+LevelFile ParseLevel(const Json& root, std::string_view source, Places& places) {
+    CheckMembers(root,
+                 {"Duration", "cellSize", "map", "units", "coins", "doors", "name", "comment"});
+    LevelFile level;
+    level.source = std::string(source);
+    level.duration = Positive(root.Get("Duration"));
+    if (root.Has("cellSize")) level.cellSize = Positive(root["cellSize"]);
+    places = {root.Get("map"), root.Get("units"), root["coins"], root["doors"]};
+    level.map = ParseMap(places.map);
+    level.units = ReadList<UnitSpec>(places.units, ParseUnit);
+    level.coins = ReadList<CoinSpec>(places.coins, ParseCoin);
+    level.doors = ReadList<DoorSpec>(places.doors, ParseDoor);
+    return level;
+}
+
+// Stage two, check: the values against each other and against the map.
+
+void CheckMapRows(const LevelFile& level, const Json& map) {
+    const size_t width = level.map.front().size();
+    for (size_t r = 1; r < level.map.size(); ++r)
+        if (level.map[r].size() != width)
+            map.At(r).Fail("expected a row of " + std::to_string(width) +
+                           " cells like row 0, found " + std::to_string(level.map[r].size()));
+}
+
+void CheckOnFloor(const LevelFile& level, const Json& cellAt, Engine::Vec2 cell, const char* what) {
+    if (level.IsFloor(cell)) return;
+    const long column = std::lround(cell.x), row = std::lround(cell.y);
+    cellAt.Fail(std::string("expected ") + what + " on a floor cell ('.'), found '" +
+                level.At(int(column), int(row)) + "' at column " + std::to_string(column) +
+                ", row " + std::to_string(row));
+}
+
+void CheckUnits(const LevelFile& level, const Json& units) {
+    if (level.units.size() < 2)
+        units.Fail("expected at least two units (a seeker and a hider), found " +
+                   std::to_string(level.units.size()));
+    for (size_t i = 0; i < level.units.size(); ++i) {
+        CheckOnFloor(level, units.At(i)["cell"], level.units[i].cell, "the unit");
+        for (size_t j = 0; j < i; ++j)
+            if (level.units[i].name == level.units[j].name)
+                units.At(i)["name"].Fail("expected a unit name used once, \"" +
+                                         level.units[i].name + "\" is also unit " +
+                                         std::to_string(j));
+    }
+}
+
+void CheckLevel(const LevelFile& level, const Places& places) {
+    CheckMapRows(level, places.map);
+    CheckUnits(level, places.units);
+    for (size_t i = 0; i < level.coins.size(); ++i)
+        CheckOnFloor(level, places.coins.At(i)["cell"], level.coins[i].cell, "the coin");
+    for (size_t i = 0; i < level.doors.size(); ++i) {
+        Engine::Vec2 hinge = level.doors[i].cell;
+        if (hinge.x < -0.5f || hinge.y < -0.5f || hinge.x > level.Columns() - 0.5f ||
+            hinge.y > level.Rows() - 0.5f)
+            places.doors.At(i)["cell"].Fail("expected a hinge inside the map");
+    }
 }
 }  // namespace
 
@@ -63,106 +215,9 @@ bool LevelFile::IsFloor(Engine::Vec2 cell) const {
 }
 
 LevelFile LevelFile::Parse(std::string_view text, std::string_view source) {
-    Json root = Json::Parse(text, source);
-    CheckMembers(root, {"Duration", "cellSize", "map", "units", "coins", "doors", "name", "comment"});
-    LevelFile level;
-    level.source = std::string(source);
-    level.duration = Positive(root.Get("Duration"));
-    if (root.Has("cellSize")) level.cellSize = Positive(root["cellSize"]);
-
-    Json map = root.Get("map");
-    if (!map.IsArray() || map.Size() == 0) map.Fail("expected an array of map rows");
-    for (size_t r = 0; r < map.Size(); ++r) {
-        Json row = map.At(r);
-        std::string line = row.AsString();
-        if (line.empty()) row.Fail("expected a map row of '#', '.' and ' '");
-        if (r > 0 && line.size() != level.map.front().size())
-            row.Fail("expected a row of " + std::to_string(level.map.front().size()) + " cells like row 0, found " +
-                     std::to_string(line.size()));
-        for (size_t c = 0; c < line.size(); ++c)
-            if (line[c] != '#' && line[c] != '.' && line[c] != ' ')
-                row.Fail(std::string("expected '#', '.' or ' ' at column ") + std::to_string(c) + ", found '" +
-                         line[c] + "'");
-        level.map.push_back(std::move(line));
-    }
-
-    auto placed = [&](const Json& v, Engine::Vec2 cell, const char* what) {
-        if (!level.IsFloor(cell))
-            v.Fail(std::string("expected ") + what + " on a floor cell ('.'), found '" +
-                   level.At(int(std::lround(cell.x)), int(std::lround(cell.y))) + "' at column " +
-                   std::to_string(std::lround(cell.x)) + ", row " + std::to_string(std::lround(cell.y)));
-    };
-
-    level.units = List<UnitSpec>(root, "units", true, [&](const Json& u) {
-        CheckMembers(u, {"name", "cell", "heading", "radar", "circleRadar", "seekerModel", "graph", "settings"});
-        UnitSpec s;
-        s.where = u.Where();
-        s.name = u.Get("name").AsString();
-        if (s.name.empty() || s.name.find('/') != std::string::npos) u["name"].Fail("expected a name without '/'");
-        s.cell = Pair(u.Get("cell"), "a cell [column, row]");
-        placed(u["cell"], s.cell, "the unit");
-        if (u.Has("heading")) s.heading = u["heading"].AsFloat();
-        if (u.Has("radar")) {
-            s.radarSize = Pair(u["radar"], "the cone size [half width, depth]");
-            if (!(s.radarSize.x > 0 && s.radarSize.y > 0)) u["radar"].Fail("expected a cone size above 0");
-        }
-        if (u.Has("circleRadar")) {
-            Json c = u["circleRadar"];
-            CheckMembers(c, {"radius", "segments"});
-            if (c.Has("radius")) s.circleRadius = Positive(c["radius"]);
-            if (c.Has("segments")) {
-                s.circleSegments = c["segments"].AsInt();
-                if (s.circleSegments < 3 || s.circleSegments > 64) c["segments"].Fail("expected 3 to 64 segments");
-            }
-        }
-        if (u.Has("seekerModel")) {
-            std::string m = u["seekerModel"].AsString();
-            if (m != "standard" && m != "alternative") u["seekerModel"].Fail("expected \"standard\" or \"alternative\"");
-            s.alternativeSeekerModel = m == "alternative";
-        }
-        if (u.Has("graph")) s.graph = u["graph"].AsString();
-        if (u.Has("settings")) {
-            s.settings = u["settings"];
-            if (!s.settings.IsObject()) s.settings.Fail("expected an object of graph settings");
-        }
-        return s;
-    });
-    if (level.units.size() < 2)
-        root.Get("units").Fail("expected at least two units (a seeker and a hider), found " +
-                               std::to_string(level.units.size()));
-    for (size_t i = 0; i < level.units.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (level.units[i].name == level.units[j].name)
-                root["units"].At(i)["name"].Fail("expected a unit name used once, \"" + level.units[i].name +
-                                                 "\" is also unit " + std::to_string(j));
-
-    level.coins = List<CoinSpec>(root, "coins", false, [&](const Json& c) {
-        CheckMembers(c, {"cell", "value", "shakeScaleDuration", "hideScaleDuration"});
-        CoinSpec s;
-        s.cell = Pair(c.Get("cell"), "a cell [column, row]");
-        placed(c["cell"], s.cell, "the coin");
-        if (c.Has("value")) {
-            s.value = c["value"].AsInt();
-            if (s.value < 1) c["value"].Fail("expected a value of 1 or more");
-        }
-        if (c.Has("shakeScaleDuration")) s.shakeScaleDuration = Positive(c["shakeScaleDuration"]);
-        if (c.Has("hideScaleDuration")) s.hideScaleDuration = Positive(c["hideScaleDuration"]);
-        return s;
-    });
-
-    level.doors = List<DoorSpec>(root, "doors", false, [&](const Json& d) {
-        CheckMembers(d, {"cell", "heading", "width", "angleOffset", "lerpFactor", "speedFading"});
-        DoorSpec s;
-        s.cell = Pair(d.Get("cell"), "a hinge cell [column, row]");
-        if (s.cell.x < -0.5f || s.cell.y < -0.5f || s.cell.x > level.Columns() - 0.5f || s.cell.y > level.Rows() - 0.5f)
-            d["cell"].Fail("expected a hinge inside the map");
-        if (d.Has("heading")) s.heading = d["heading"].AsFloat();
-        if (d.Has("width")) s.width = Positive(d["width"]);
-        if (d.Has("angleOffset")) s.angleOffset = d["angleOffset"].AsFloat();
-        if (d.Has("lerpFactor")) s.lerpFactor = Positive(d["lerpFactor"]);
-        if (d.Has("speedFading")) s.speedFading = Fraction(d["speedFading"]);
-        return s;
-    });
+    Places places;
+    LevelFile level = ParseLevel(Json::Parse(text, source), source, places);
+    CheckLevel(level, places);
     return level;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A level as a designer writes it: a text map of walls and floor, and the units, coins and
-// doors placed on it in map cells. Reading checks everything and reports the file, the
-// place and what was expected.
+// doors placed on it in map cells. Reading parses each member on its own, then checks them
+// against each other and the map, and reports the file, the place and what was expected;
+// the level builder then builds the scene from the result.
 //
 //   {
 //     "Duration": 60,                  play time in seconds
