@@ -19,8 +19,4 @@ void GoToLastSeePlayerPositionNode::Process() {
     if (Walk::Arrived(_meshAgent)) NextNode();
 }
 
-void GoToLastSeePlayerPositionNode::DeclareInjections(Injection::FieldList& f) {
-    f(_enemyController);
-}
-
 }  // namespace Game::Enemy

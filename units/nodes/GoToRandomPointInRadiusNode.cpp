@@ -32,8 +32,4 @@ void GoToRandomPointInRadiusNode::Process() {
     if (Walk::Arrived(_meshAgent)) NextNode();
 }
 
-void GoToRandomPointInRadiusNode::DeclareInjections(Injection::FieldList& f) {
-    f(_enemyController);
-}
-
 }  // namespace Game::Enemy

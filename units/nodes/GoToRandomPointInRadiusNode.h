@@ -2,15 +2,12 @@
 // Walks the unit to a random point at a fixed distance from where it stands (the nearest
 // walkable point to it, when that point is in a wall or off the floor).
 
-#include "core/injection/Inject.h"
 #include "engine/NavMeshAgent.h"
 #include "units/nodes/Node.h"
 
 namespace Game::Enemy {
 
-class EnemyController;
-
-class GoToRandomPointInRadiusNode final : public Node {
+class GoToRandomPointInRadiusNode final : public NodeOf<GoToRandomPointInRadiusNode> {
   public:
     GoToRandomPointInRadiusNode() = default;
     explicit GoToRandomPointInRadiusNode(float radius) : _radius(radius) {}
@@ -23,14 +20,8 @@ class GoToRandomPointInRadiusNode final : public Node {
     void Dispose() override;
     void Process() override;
 
-    std::shared_ptr<Engine::StateBehaviour> Clone() const override {
-        return Engine::CloneBehaviour(*this);
-    }
-    void DeclareInjections(Injection::FieldList& f) override;
-
   private:
     float _radius = 0;  // metres, authored
-    Injection::Inject<EnemyController> _enemyController;
     Engine::Ref<Engine::NavMeshAgent> _meshAgent;
 };
 

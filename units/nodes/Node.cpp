@@ -6,6 +6,7 @@
 #include "core/TypeName.h"
 #include "engine/GameObject.h"
 #include "units/UnitView.h"
+#include "units/enemy/EnemyController.h"
 
 namespace Game::Enemy {
 namespace {
@@ -45,6 +46,10 @@ void Node::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateI
     _taken = false;
     view->FireNodeEnter(shared_from_this());
     if (_taken) Entered();
+}
+
+void Node::DeclareInjections(Injection::FieldList& f) {
+    f(_enemyController);
 }
 
 void Node::NextNode() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/injection/Inject.h"
 #include "core/injection/Injectable.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
@@ -20,6 +21,8 @@ class UnitView;
 }
 
 namespace Game::Enemy {
+
+class EnemyController;
 
 class Node : public Engine::StateBehaviour,
              public Injection::Injectable,
@@ -42,6 +45,9 @@ class Node : public Engine::StateBehaviour,
     virtual void Dispose() = 0;
     // Every late phase while the node is current and not completed.
     virtual void Process() = 0;
+    // The unit's enemy controller; a node type with more injected fields declares them after
+    // these.
+    void DeclareInjections(Injection::FieldList& f) override;
 
   protected:
     Node() = default;
@@ -61,10 +67,26 @@ class Node : public Engine::StateBehaviour,
     // The short class name, for the text forms.
     std::string ClassName() const;
 
+    // The controller of the unit, filled by its live state at every entry.
+    Injection::Inject<EnemyController> _enemyController;
+
   private:
     Engine::Ref<Engine::Animator> _animator;
     Engine::Ref<UnitView> _view;
     bool _taken = false;
+};
+
+// The base of every node type: `Self` is the type, `Base` the node type it extends. It
+// supplies the clone the animator makes of the authored node for each unit.
+template <class Self, class Base = Node>
+class NodeOf : public Base {
+  public:
+    std::shared_ptr<Engine::StateBehaviour> Clone() const override {
+        return Engine::CloneBehaviour(static_cast<const Self&>(*this));
+    }
+
+  protected:
+    using Base::Base;
 };
 
 // The text of a number as the node text forms write it: the shortest form that reads back.

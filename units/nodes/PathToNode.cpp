@@ -31,8 +31,4 @@ void PathToNode::Process() {
     if (Walk::Arrived(_meshAgent)) NextNode();
 }
 
-void PathToNode::DeclareInjections(Injection::FieldList& f) {
-    f(_enemyController);
-}
-
 }  // namespace Game::Enemy

@@ -1,16 +1,13 @@
 #pragma once
 // Walks the unit to a fixed, authored point.
 
-#include "core/injection/Inject.h"
 #include "engine/Math.h"
 #include "engine/NavMeshAgent.h"
 #include "units/nodes/Node.h"
 
 namespace Game::Enemy {
 
-class EnemyController;
-
-class PathToNode final : public Node {
+class PathToNode final : public NodeOf<PathToNode> {
   public:
     PathToNode() = default;
     explicit PathToNode(Engine::Vec3 position) : _position(position) {}
@@ -23,14 +20,8 @@ class PathToNode final : public Node {
     void Dispose() override;
     void Process() override;
 
-    std::shared_ptr<Engine::StateBehaviour> Clone() const override {
-        return Engine::CloneBehaviour(*this);
-    }
-    void DeclareInjections(Injection::FieldList& f) override;
-
   private:
     Engine::Vec3 _position;  // authored
-    Injection::Inject<EnemyController> _enemyController;
     Engine::Ref<Engine::NavMeshAgent> _meshAgent;
 };
 

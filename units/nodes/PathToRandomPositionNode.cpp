@@ -50,7 +50,8 @@ void PathToRandomPositionNode::Process() {
 }
 
 void PathToRandomPositionNode::DeclareInjections(Injection::FieldList& f) {
-    f(_model, _enemyController, _levelView, _config);
+    Node::DeclareInjections(f);
+    f(_model, _levelView, _config);
 }
 
 }  // namespace Game::Enemy

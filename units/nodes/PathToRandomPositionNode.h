@@ -19,17 +19,12 @@ class GameConfig;
 
 namespace Game::Enemy {
 
-class EnemyController;
-
-class PathToRandomPositionNode final : public Node {
+class PathToRandomPositionNode final : public NodeOf<PathToRandomPositionNode> {
   public:
     void Entered() override;
     void Dispose() override;
     void Process() override;
 
-    std::shared_ptr<Engine::StateBehaviour> Clone() const override {
-        return Engine::CloneBehaviour(*this);
-    }
     void DeclareInjections(Injection::FieldList& f) override;
 
   private:
@@ -37,7 +32,6 @@ class PathToRandomPositionNode final : public Node {
     Engine::Vec3 RandomPoint() const;
 
     Injection::Inject<GameModel> _model;
-    Injection::Inject<EnemyController> _enemyController;
     Injection::Inject<LevelView> _levelView;
     Injection::Inject<Config::GameConfig> _config;
     Engine::Ref<Engine::NavMeshAgent> _meshAgent;

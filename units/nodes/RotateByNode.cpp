@@ -35,8 +35,4 @@ void RotateByNode::Process() {
     if (t >= 1) NextNode();
 }
 
-void RotateByNode::DeclareInjections(Injection::FieldList& f) {
-    f(_enemyController);
-}
-
 }  // namespace Game::Enemy

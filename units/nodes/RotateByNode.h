@@ -3,14 +3,11 @@
 // turns toward increasing heading (clockwise seen from above), a negative one the other way;
 // with no turning speed (or no angle) the turn is made at once, in the first late phase.
 
-#include "core/injection/Inject.h"
 #include "units/nodes/Node.h"
 
 namespace Game::Enemy {
 
-class EnemyController;
-
-class RotateByNode final : public Node {
+class RotateByNode final : public NodeOf<RotateByNode> {
   public:
     RotateByNode() = default;
     explicit RotateByNode(float angle) : _angle(angle) {}
@@ -24,14 +21,8 @@ class RotateByNode final : public Node {
     // Ends exactly at the start heading plus the angle, in the frame it completes.
     void Process() override;
 
-    std::shared_ptr<Engine::StateBehaviour> Clone() const override {
-        return Engine::CloneBehaviour(*this);
-    }
-    void DeclareInjections(Injection::FieldList& f) override;
-
   private:
-    float _angle = 0;  // degrees, authored
-    Injection::Inject<EnemyController> _enemyController;
+    float _angle = 0;       // degrees, authored
     float _time = 0;        // seconds the turn takes
     float _startAngle = 0;  // degrees
     float _startTime = 0;   // game time

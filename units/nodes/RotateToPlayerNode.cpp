@@ -23,9 +23,4 @@ void RotateToPlayerNode::Process() {
     transform.SetLocalEulerAngles({0, current + step, 0});
 }
 
-void RotateToPlayerNode::DeclareInjections(Injection::FieldList& f) {
-    TimeNode::DeclareInjections(f);
-    f(_enemyController);
-}
-
 }  // namespace Game::Enemy

@@ -5,7 +5,7 @@
 
 namespace Game::Enemy {
 
-class TimeNode : public Node {
+class TimeNode : public NodeOf<TimeNode> {
   public:
     TimeNode() = default;
     explicit TimeNode(float time) : _time(time) {}
@@ -17,10 +17,6 @@ class TimeNode : public Node {
     void Entered() override;
     void Dispose() override {}
     void Process() override;
-
-    std::shared_ptr<Engine::StateBehaviour> Clone() const override {
-        return Engine::CloneBehaviour(*this);
-    }
 
   protected:
     // Called once the time has run out, just before the node lets the graph go.
