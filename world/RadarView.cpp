@@ -1,12 +1,6 @@
 #include "world/RadarView.h"
 
-#include <stdexcept>
-
-#include "core/utilities/MathUtil.h"
-#include "core/utils/LayerUtils.h"
-#include "engine/GameObject.h"
 #include "engine/Physics.h"
-#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "world/RadarCore.h"
 
@@ -17,6 +11,11 @@ constexpr int kVertexCount = 10;
 constexpr int kFirstSeeingRay = 3;
 constexpr int kLastSeeingRay = 7;
 }  // namespace
+
+void RadarView::Setup(const RadarViewDef& def) {
+    SetDrawing(def.drawing);
+    _size = def.size;
+}
 
 Engine::Vec3 RadarView::Convert(Engine::Vec3 v) const {
     return GetTransform().TransformPoint(v);
@@ -29,24 +28,13 @@ bool RadarView::AnythingInBox(uint32_t layerMask) const {
 }
 
 void RadarView::OnEnable() {
-    if (!_vertices.empty()) return;
-    if (!_meshFilter)
-        throw std::runtime_error("RadarView on " + GetGameObject().Path() +
-                                 ": expected a mesh filter");
+    if (!NeedsSetUp("RadarView")) return;
     const float x = _size.x, z = _size.y;
     _vertices = {{0, 0, 0},          {-x, 0, z}, {-0.75f * x, 0, z}, {-0.5f * x, 0, z},
                  {-0.25f * x, 0, z}, {0, 0, z},  {0.25f * x, 0, z},  {0.5f * x, 0, z},
                  {0.75f * x, 0, z},  {x, 0, z}};
     _uvs = {{0.5f, 0}, {0, 1},      {0.125f, 1}, {0.25f, 1},  {0.375f, 1},
             {0.5f, 1}, {0.625f, 1}, {0.75f, 1},  {0.875f, 1}, {1, 1}};
-    _distances.assign(kVertexCount, 0);
-    _tempDistances.assign(kVertexCount, 0);
-    _tempVertices = _vertices;
-    _tempUvs.assign(kVertexCount, {0, 0});
-    _linecastDistances.assign(kVertexCount, 0);
-    _layerMask = Utils::LayerUtils::GetRadarAllLayerMask();
-    _victimLayerMask = Utils::LayerUtils::GetVictimLayerMask();
-    _isEven = Utilities::MathUtil::RandomBool();
     // Apex first, then the vertex nearer -x, then the one nearer +x.
     int triangles[3 * (kVertexCount - 2)];
     for (int k = 1; k <= kVertexCount - 2; ++k) {
@@ -54,33 +42,18 @@ void RadarView::OnEnable() {
         triangles[3 * (k - 1) + 1] = k;
         triangles[3 * (k - 1) + 2] = k + 1;
     }
-    for (int i = 1; i < kVertexCount; ++i)
-        _distances[i] = _vertices[i].Length();
-    _mesh = RadarCore::MakeMesh("Radar", _vertices, _uvs, triangles, *_meshFilter);
-}
-
-void RadarView::LateUpdate() {
-    if (RadarCore::SkipsFrame(_isEven, Engine::Time::frameCount())) return;
-    UpdateMesh();
+    FinishSetUp("Radar", triangles);
 }
 
 void RadarView::UpdateMesh() {
     if (_vertices.empty()) return;
     if (!AnythingInBox(_layerMask) && !RadarCore::AnyPositiveSum(_linecastDistances)) return;
-    const Engine::Transform& transform = GetTransform();
-    if (!RadarCore::CastRays(transform.Position(), transform, _vertices, _linecastDistances,
-                             _tempDistances, _layerMask, _linecastCount))
-        return;
-    RadarCore::Shorten(_vertices, _uvs, _distances, _linecastDistances, _tempVertices, _tempUvs,
-                       {{0.5f, 0}, {0.5f, 1}, {_size.x, _size.y}});
-    RadarCore::Upload(*_mesh, *_meshFilter, _mesh, _tempVertices, _tempUvs);
+    CastAndDraw(GetTransform().Position(), {{0.5f, 0}, {0.5f, 1}, {_size.x, _size.y}});
 }
 
 Engine::Collider* RadarView::GetSeenVictim() const {
     if (_tempVertices.empty() || !AnythingInBox(_victimLayerMask)) return nullptr;
-    return RadarCore::FirstVictim(GetTransform().Position(), GetTransform(), _tempVertices,
-                                  kFirstSeeingRay, kLastSeeingRay, _victimLayerMask,
-                                  _linecastCount);
+    return FirstVictim(GetTransform().Position(), kFirstSeeingRay, kLastSeeingRay);
 }
 
 }  // namespace Game
