@@ -27,6 +27,20 @@ int LayerNamed(std::string_view name, int layer) {
 }
 }  // namespace
 
+void UnitView::Setup(const UnitViewDef& def) {
+    _radar = def.radar;
+    _circleRadar = def.circleRadar;
+    _enemyBehaviour = def.enemyBehaviour;
+    _animator = def.animator;
+    _meshRenderer = def.meshRenderer;
+    _animatorMonkey = def.animatorMonkey;
+    _meshRendererMonkey = def.meshRendererMonkey;
+    _capsuleCollider = def.capsuleCollider;
+    MeshAgent = def.meshAgent;
+    BehaviourGraph = def.behaviourGraph;
+    GraphSettings = def.graphSettings;
+}
+
 void UnitView::Awake() {
     if (Engine::Animator* behaviour = _enemyBehaviour.Get()) behaviour->SetEnabled(false);
 }

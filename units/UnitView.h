@@ -25,6 +25,23 @@ class Node;
 class RadarView;
 class CircleRadarView;
 
+// What the level builder hands a unit view: the engine objects built for it and the graph
+// it runs when computer-driven.
+struct UnitViewDef {
+    Engine::Ref<RadarView> radar;
+    Engine::Ref<CircleRadarView> circleRadar;
+    Engine::Ref<Engine::Animator> enemyBehaviour;
+    Engine::Ref<Engine::Animator> animator;
+    Engine::Ref<Engine::SkinnedMeshRenderer> meshRenderer;
+    // The alternative seeker model; may be empty.
+    Engine::Ref<Engine::Animator> animatorMonkey;
+    Engine::Ref<Engine::SkinnedMeshRenderer> meshRendererMonkey;
+    Engine::Ref<Engine::CapsuleCollider> capsuleCollider;
+    Engine::Ref<Engine::NavMeshAgent> meshAgent;
+    std::string behaviourGraph;
+    Engine::Json graphSettings;
+};
+
 class UnitView final : public AnimationUnitView {
   public:
     // Raised when a behaviour node of this unit becomes current.
@@ -44,6 +61,9 @@ class UnitView final : public AnimationUnitView {
     // The behaviour graph this unit runs when computer-driven, and the level's overrides.
     std::string BehaviourGraph;
     Engine::Json GraphSettings;
+
+    // The scene-set references and the graph, all at once.
+    void Setup(const UnitViewDef& def);
 
     bool IsVictim() const { return _isVictim; }
     // Switches the layer, the model (to the seeker model, once and for good) and the radars.

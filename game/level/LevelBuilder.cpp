@@ -130,10 +130,9 @@ void BuildLevel(const LevelFile& level, Engine::Scene& scene) {
         Engine::GameObject* coin = Child("Coin", coins->GetTransform());
         Vec3 at = level.CellToWorld(entry.cell);
         coin->GetTransform().SetPosition({at.x, 0.5f, at.z});
-        CoinView* cv = coin->AddComponent<CoinView>();
-        cv->Value = entry.value;
-        cv->_shakeScaleDuration = entry.shakeScaleDuration;
-        cv->_hideScaleDuration = entry.hideScaleDuration;
+        coin->AddComponent<CoinView>()->Setup({.value = entry.value,
+                                               .shakeScaleDuration = entry.shakeScaleDuration,
+                                               .hideScaleDuration = entry.hideScaleDuration});
         float size = entry.value > 1 ? 0.42f : 0.34f;
         AddMesh(*coin, Engine::Mesh::Cylinder(size, 0.06f, 20), look.coin);
     }
@@ -150,10 +149,9 @@ void BuildLevel(const LevelFile& level, Engine::Scene& scene) {
         auto* box = door->AddComponent<Engine::BoxCollider>();
         box->SetCenter({width * 0.5f, size.y * 0.5f, 0});
         box->SetSize(size);
-        DoorView* dv = door->AddComponent<DoorView>();
-        dv->_angleOffset = entry.angleOffset;
-        dv->_lerpFactor = entry.lerpFactor;
-        dv->_speedFading = entry.speedFading;
+        door->AddComponent<DoorView>()->Setup({.angleOffset = entry.angleOffset,
+                                               .lerpFactor = entry.lerpFactor,
+                                               .speedFading = entry.speedFading});
         Engine::GameObject* leaf = Child("Leaf", door->GetTransform());
         leaf->GetTransform().SetLocalPosition(box->Center());
         AddMesh(*leaf, Engine::Mesh::Box(size), look.door);

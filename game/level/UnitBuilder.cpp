@@ -117,17 +117,59 @@ std::shared_ptr<const Engine::AnimatorController> BehaviourGraphOf(const LevelFi
     }
 }
 
-template <class Radar>
-Radar* AddRadar(const char* name, Engine::Transform& unit, Vec3 at,
-                const std::shared_ptr<Engine::Material>& look) {
+// The drawing of a radar: an inactive child with a mesh filter and renderer, so the radar
+// wakes only once it is set up.
+RadarDrawingDef AddRadarDrawing(const char* name, Engine::Transform& unit, Vec3 at,
+                                const std::shared_ptr<Engine::Material>& look) {
     GameObject* go = InactiveChild(name, unit, at);
     auto* filter = go->AddComponent<Engine::MeshFilter>();
     auto* renderer = go->AddComponent<Engine::MeshRenderer>();
     renderer->SetSharedMaterial(look);
-    auto* radar = go->AddComponent<Radar>();
-    radar->_meshFilter = filter;
-    radar->_meshRenderer = renderer;
+    return {filter, renderer};
+}
+
+RadarView* AddCone(Engine::Transform& unit, const UnitSpec& entry) {
+    RadarDrawingDef drawing =
+        AddRadarDrawing("Radar", unit, {0, kRadarHeight, kConeApexAhead}, ConeMaterial());
+    auto* radar = drawing.meshFilter->GetGameObject().AddComponent<RadarView>();
+    radar->Setup({.drawing = drawing, .size = entry.radarSize});
     return radar;
+}
+
+CircleRadarView* AddCircle(Engine::Transform& unit, const UnitSpec& entry) {
+    RadarDrawingDef drawing =
+        AddRadarDrawing("CircleRadar", unit, {0, kCircleRadarHeight, 0}, CircleMaterial());
+    auto* radar = drawing.meshFilter->GetGameObject().AddComponent<CircleRadarView>();
+    radar->Setup(
+        {.drawing = drawing, .radius = entry.circleRadius, .segments = entry.circleSegments});
+    return radar;
+}
+
+// The body keeps its full width from the floor up to kUnitHeight (the lower cap sinks under
+// the floor), so the radars' rays just above the floor meet all of it.
+Engine::CapsuleCollider* AddBody(GameObject& unit) {
+    auto* capsule = unit.AddComponent<Engine::CapsuleCollider>();
+    capsule->SetRadius(kUnitRadius);
+    capsule->SetHeight(kUnitHeight + 2 * kUnitRadius);
+    capsule->SetCenter({0, kUnitHeight * 0.5f, 0});
+    return capsule;
+}
+
+Engine::NavMeshAgent* AddAgent(GameObject& unit) {
+    auto* agent = unit.AddComponent<Engine::NavMeshAgent>();
+    agent->SetRadius(kUnitRadius);
+    agent->SetHeight(kUnitHeight);
+    return agent;
+}
+
+// The behaviour graph's animator; it runs only under computer control.
+Engine::Animator* AddBehaviour(Engine::Transform& unit,
+                               std::shared_ptr<const Engine::AnimatorController> graph) {
+    GameObject* behaviour = GameObject::Create("Behaviour", unit);
+    auto* animator = behaviour->AddComponent<Engine::Animator>();
+    animator->SetController(std::move(graph));
+    animator->SetEnabled(false);
+    return animator;
 }
 }  // namespace
 
@@ -166,49 +208,27 @@ UnitView* BuildUnit(const LevelFile& level, size_t index, Engine::Transform& par
     UnitView* view = unit->AddComponent<UnitView>();
     view->SetPosition({at.x, at.z});
     view->SetRotation(entry.heading);
-    view->BehaviourGraph = entry.graph;
-    view->GraphSettings = entry.settings;
 
-    // The body keeps its full width from the floor up to kUnitHeight (the lower cap sinks
-    // under the floor), so the radars' rays just above the floor meet all of it.
-    auto* capsule = unit->AddComponent<Engine::CapsuleCollider>();
-    capsule->SetRadius(kUnitRadius);
-    capsule->SetHeight(kUnitHeight + 2 * kUnitRadius);
-    capsule->SetCenter({0, kUnitHeight * 0.5f, 0});
-    view->_capsuleCollider = capsule;
-
-    auto* agent = unit->AddComponent<Engine::NavMeshAgent>();
-    agent->SetRadius(kUnitRadius);
-    agent->SetHeight(kUnitHeight);
-    view->MeshAgent = agent;
-
+    UnitViewDef def;
+    def.behaviourGraph = entry.graph;
+    def.graphSettings = entry.settings;
+    def.capsuleCollider = AddBody(*unit);
+    def.meshAgent = AddAgent(*unit);
     Model model =
         AddModel("Model", t, seeker ? Engine::ModelKind::SeekerBody : Engine::ModelKind::HiderBody,
                  seeker ? look.seeker : look.UnitMaterial(index), true);
-    view->_animator = model.animator;
-    view->_meshRenderer = model.renderer;
+    def.animator = model.animator;
+    def.meshRenderer = model.renderer;
     if (entry.alternativeSeekerModel) {
         Model monkey =
             AddModel("SeekerModel", t, Engine::ModelKind::AltSeekerBody, look.seeker, false);
-        view->_animatorMonkey = monkey.animator;
-        view->_meshRendererMonkey = monkey.renderer;
+        def.animatorMonkey = monkey.animator;
+        def.meshRendererMonkey = monkey.renderer;
     }
-
-    auto* cone = AddRadar<RadarView>("Radar", t, {0, kRadarHeight, kConeApexAhead}, ConeMaterial());
-    cone->_size = entry.radarSize;
-    view->_radar = cone;
-    auto* circle =
-        AddRadar<CircleRadarView>("CircleRadar", t, {0, kCircleRadarHeight, 0}, CircleMaterial());
-    circle->_radius = entry.circleRadius;
-    circle->_segments = entry.circleSegments;
-    view->_circleRadar = circle;
-
-    // The behaviour graph's animator; it runs only under computer control.
-    GameObject* behaviour = GameObject::Create("Behaviour", t);
-    auto* graph = behaviour->AddComponent<Engine::Animator>();
-    graph->SetController(std::move(behaviourGraph));
-    graph->SetEnabled(false);
-    view->_enemyBehaviour = graph;
+    def.radar = AddCone(t, entry);
+    def.circleRadar = AddCircle(t, entry);
+    def.enemyBehaviour = AddBehaviour(t, std::move(behaviourGraph));
+    view->Setup(def);
     return view;
 }
 
