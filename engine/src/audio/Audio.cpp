@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "engine/Log.h"
-#include "window/AudioInternal.h"
-#include "window/SoundSynth.h"
+#include "audio/AudioInternal.h"
+#include "audio/SoundSynth.h"
 
 namespace Engine {
 namespace {

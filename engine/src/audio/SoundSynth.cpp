@@ -1,4 +1,4 @@
-#include "window/SoundSynth.h"
+#include "audio/SoundSynth.h"
 
 #include <algorithm>
 #include <array>

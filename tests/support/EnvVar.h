@@ -1,0 +1,31 @@
+#pragma once
+// Sets an environment variable for one scope (none: unset), and puts back what was there.
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace TestSupport {
+
+class EnvVar {
+  public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvVar() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace TestSupport
