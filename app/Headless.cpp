@@ -30,6 +30,11 @@ int RunHeadless(const Options& options) {
         Session session(options);
         session.Begin();
         Engine::Runtime::Run(session.FrameBudget(60 * 10));
+        // The error line is already out; the run fails with it.
+        if (!Engine::Runtime::FatalError().empty()) {
+            std::fprintf(stderr, "hideseek: stopped: %s\n", Engine::Runtime::FatalError().c_str());
+            code = 1;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hideseek: %s\n", e.what());
         code = 1;

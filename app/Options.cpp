@@ -1,7 +1,8 @@
 #include "app/Options.h"
 
 #include <charconv>
-#include <cmath>
+#include <filesystem>
+#include <limits>
 
 namespace App {
 namespace {
@@ -69,9 +70,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return fail("--frames needs a whole number above 0");
             o.frames = n;
         } else if (a == "--seconds") {
+            // At least one frame, and no more frames than a run counts (Session::FrameBudget).
             double s;
-            if (!value(v) || !ParseNumber(v, s) || !(s > 0) || !std::isfinite(s))
-                return fail("--seconds needs a number of seconds above 0");
+            const double frames = value(v) && ParseNumber(v, s) ? s * 60.0 + 0.5 : 0.0;
+            if (!(frames >= 1.0 && frames < double(std::numeric_limits<int>::max()) + 1.0))
+                return fail("--seconds needs a number of seconds from 1/60 to 35791394");
             o.seconds = s;
         } else if (a == "--seed") {
             unsigned s;
@@ -86,6 +89,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.contentDir = v;
         } else if (a == "--input") {
             if (!value(v) || v.empty()) return fail("--input needs a file");
+            std::error_code ec;
+            if (std::filesystem::is_directory(v, ec))
+                return fail("--input needs a file, not the folder \"" + v + "\"");
             o.inputFile = v;
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 
 #include "app/Session.h"
 #include "engine/Audio.h"
@@ -14,18 +15,22 @@
 
 namespace App {
 
-int RunWindowed(const Options& options) {
+int RunWindowed(const Options& options, const Engine::WindowSettings& base) {
     const bool screenshot = options.screenshot.has_value();
     // A screenshot is a picture of frame N: a virtual clock makes it the same every time.
     Engine::Runtime::Reset(screenshot ? Engine::ClockMode::Virtual : Engine::ClockMode::Real);
     Engine::Runtime::SetVirtualFrameRate(60);
-    Engine::WindowSettings settings;
+    Engine::WindowSettings settings = base;
     settings.pace = !screenshot;
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     settings.allowOffscreen = screenshot || (driver && std::strcmp(driver, "offscreen") == 0);
     try {
         Engine::Window::Open(settings);
     } catch (const Engine::WindowError& e) {
+        if (e.GetCause() != Engine::WindowError::Cause::Display) {
+            std::fprintf(stderr, "hideseek: the window cannot start: %s\n", e.what());
+            return 1;
+        }
         std::fprintf(stderr,
                      "hideseek: cannot open a window (%s); is there a display? Try --headless.\n",
                      e.what());
@@ -39,9 +44,23 @@ int RunWindowed(const Options& options) {
         if (!screenshot) Engine::Audio::Open();
         Engine::ui::Button::SetClickObserver(
             [](Engine::ui::Button&) { Engine::Audio::Play("click"); });
-        Session session(options);
-        session.Begin();
-        Engine::Window::Run(options.frames.value_or(-1));
+        {
+            std::optional<Session> session;
+            try {
+                session.emplace(options);
+                session->Begin();
+            } catch (const std::exception& e) {
+                // Content that does not read (the content list, an input script) is shown
+                // in the window like an error met while playing.
+                Engine::LogConsole::Error(e.what());
+                Engine::Runtime::ReportFatalError(e.what());
+            }
+            Engine::Window::Run(options.frames.value_or(-1));
+        }
+        if (!Engine::Runtime::FatalError().empty()) {
+            std::fprintf(stderr, "hideseek: stopped: %s\n", Engine::Runtime::FatalError().c_str());
+            code = 1;
+        }
         if (screenshot) {
             Engine::Window::SaveScreenshot(*options.screenshot);
             std::printf("hideseek: wrote %s (%dx%d, %s)\n", options.screenshot->c_str(),

@@ -8,8 +8,8 @@
 using App::ParseOptions;
 
 TEST(OptionsTest, ValidCommandLines) {
-    auto r = ParseOptions({"--headless", "--seconds", "2.5", "--seed", "7", "--data-dir", "d", "--input", "i.txt",
-                           "--scene", "Level3"});
+    auto r = ParseOptions({"--headless", "--seconds", "2.5", "--seed", "7", "--data-dir", "d",
+                           "--input", "i.txt", "--scene", "Level3"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(*r.options.seconds, 2.5);
@@ -22,6 +22,9 @@ TEST(OptionsTest, ValidCommandLines) {
     const auto watch = ParseOptions({"--demo", "--computer"}).options;
     EXPECT_TRUE(watch.demo && watch.computer);
     EXPECT_EQ(ParseOptions({}).error, "");
+    // The ends of the --seconds range: one frame, and the most frames a run counts.
+    EXPECT_EQ(ParseOptions({"--headless", "--seconds", "0.0167"}).error, "");
+    EXPECT_EQ(ParseOptions({"--headless", "--seconds", "35791394"}).error, "");
 }
 
 TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
@@ -33,8 +36,14 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--headless", "--frames"}, "--frames needs a whole number above 0"},
         {{"--headless", "--frames", "0"}, "--frames needs a whole number above 0"},
         {{"--headless", "--frames", "12x"}, "--frames needs a whole number above 0"},
-        {{"--headless", "--seconds", "-1"}, "--seconds needs a number of seconds above 0"},
-        {{"--headless", "--seconds", "nan"}, "--seconds needs a number of seconds above 0"},
+        {{"--headless", "--seconds", "-1"}, "--seconds needs a number of seconds from"},
+        {{"--headless", "--seconds", "nan"}, "--seconds needs a number of seconds from"},
+        // Less than one frame, or more frames than the count holds.
+        {{"--headless", "--seconds", "1e-9"}, "--seconds needs a number of seconds from"},
+        {{"--headless", "--seconds", "0.008"}, "--seconds needs a number of seconds from"},
+        {{"--headless", "--seconds", "35791395"}, "--seconds needs a number of seconds from"},
+        {{"--headless", "--seconds", "1e300"}, "--seconds needs a number of seconds from"},
+        {{"--headless", "--input", "/"}, "--input needs a file, not the folder \"/\""},
         {{"--headless", "--frames", "5", "--seconds", "1"}, "give --frames or --seconds, not both"},
         {{"--seed", "-3"}, "--seed needs a whole number"},
         {{"--data-dir", "--headless"}, "--data-dir needs a folder"},
@@ -44,6 +53,7 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
     };
     for (auto& c : cases) {
         std::string error = ParseOptions(c.args).error;
-        EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error << "\nexpected: " << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos)
+            << "got: " << error << "\nexpected: " << c.message;
     }
 }

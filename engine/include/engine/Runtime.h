@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace Engine {
 class Scene;
 
 class Subsystem {
-public:
+  public:
     virtual ~Subsystem() = default;
     // Before this frame's input is applied: platform event pumps and scripted input feed
     // Engine::InputFeed here so the events count in this same frame.
@@ -36,7 +37,7 @@ enum class ClockMode {
 };
 
 class Runtime {
-public:
+  public:
     // Destroys every scene and subsystem and resets time and settings (tests start here).
     static void Reset(ClockMode mode = ClockMode::Virtual);
     static void SetClockMode(ClockMode mode);
@@ -45,8 +46,17 @@ public:
     static void SetVirtualFrameRate(int fps);
     // Runs one frame.
     static void Step();
-    // Runs frames until `frames` have run or Application::Quit was called.
+    // Runs frames until `frames` have run, Application::Quit was called or a fatal error
+    // was reported.
     static void Run(int frames);
+
+    // Content the game cannot go past (a scene, level, graph, config or content list that
+    // does not read): the first message is kept and Run stops. The host ends the run as a
+    // failure: headless exits non-zero, the window shows the message until it is closed.
+    // Guard reports every Engine::DataError and Engine::ContentError so. Reset forgets it.
+    static void ReportFatalError(std::string message);
+    // The kept message; empty while there is none.
+    static const std::string& FatalError();
 
     template <class T>
     static T& Get() {
@@ -62,10 +72,10 @@ public:
     }
 
     // Runs `fn` and logs whatever it throws as an exception entry, as the frame loop
-    // does for every callback.
+    // does for every callback; outside data that did not read is also a fatal error.
     static void Guard(const std::function<void()>& fn);
 
-private:
+  private:
     static Subsystem* Find(std::type_index type);
     static void Add(std::type_index type, std::unique_ptr<Subsystem> subsystem);
 };

@@ -27,12 +27,24 @@ struct WindowSettings {
     // Ask for OpenGL ES 3.0 before desktop OpenGL 3.3 core (what a phone has; the shaders
     // are written for both).
     bool preferGles = false;
+    // The text fonts (TrueType files).
+    std::string regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 };
 
-// No display, no video driver, or no OpenGL 3.3 / ES 3.0 context. The message says which.
+// The window cannot start; the message says why.
 class WindowError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    enum class Cause {
+        Display,  // no display, no video driver, no window or no OpenGL 3.3 / ES 3.0 context
+        Setup     // what the window needs beyond a display: its shaders, its font files
+    };
+    explicit WindowError(const std::string& what, Cause cause = Cause::Display)
+        : std::runtime_error(what), cause_(cause) {}
+    Cause GetCause() const { return cause_; }
+
+  private:
+    Cause cause_;
 };
 
 // The per-frame work of the open window as an engine subsystem: window events before the
@@ -54,7 +66,8 @@ class Window {
     // Installs WindowSubsystem again, after Runtime::Reset.
     static void Install();
     // Runs frames until Application::Quit or `frames` have run (negative: no limit);
-    // returns the number run.
+    // returns the number run. Once a fatal error is reported (Runtime::ReportFatalError)
+    // every scene goes and the frames show a panel with the error instead.
     static int Run(int frames = -1);
 
     // PNG of the last frame drawn. Throws std::runtime_error naming the file when it cannot

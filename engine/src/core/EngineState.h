@@ -37,6 +37,7 @@ struct AppSettings {
     int vSyncCount = 1;
     bool runInBackground = false;
     bool quit = false;
+    std::string fatalError;  // the first content error the game cannot go past
 };
 
 struct PendingSceneOp {

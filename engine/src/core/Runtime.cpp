@@ -9,7 +9,9 @@
 
 #include "EngineState.h"
 #include "InputState.h"
+#include "engine/Content.h"
 #include "engine/GameObject.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
@@ -122,6 +124,12 @@ struct ScriptPasses {
 void Runtime::Guard(const std::function<void()>& fn) {
     try {
         fn();
+    } catch (const DataError& e) {
+        LogConsole::Exception(Demangle(typeid(e).name()), e.what());
+        ReportFatalError(e.what());
+    } catch (const ContentError& e) {
+        LogConsole::Exception(Demangle(typeid(e).name()), e.what());
+        ReportFatalError(e.what());
     } catch (const std::exception& e) {
         LogConsole::Exception(Demangle(typeid(e).name()), e.what());
     } catch (...) {
@@ -163,8 +171,17 @@ void Runtime::Step() {
 }
 
 void Runtime::Run(int frames) {
-    for (int i = 0; i < frames && !State().app.quit; ++i)
+    for (int i = 0; i < frames && !State().app.quit && State().app.fatalError.empty(); ++i)
         Step();
+}
+
+void Runtime::ReportFatalError(std::string message) {
+    std::string& kept = State().app.fatalError;
+    if (kept.empty()) kept = message.empty() ? "an unnamed content error" : std::move(message);
+}
+
+const std::string& Runtime::FatalError() {
+    return State().app.fatalError;
 }
 
 void Runtime::Reset(ClockMode mode) {

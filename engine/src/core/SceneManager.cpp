@@ -83,7 +83,9 @@ void LoadNow(int buildIndex, LoadSceneMode mode) {
     }
     const SceneManager::Builder* builder = FindBuilder(entry.path);
     if (!builder) {
-        LogConsole::Error("No scene builder for \"" + entry.path + "\"");
+        const std::string message = "No scene builder for \"" + entry.path + "\"";
+        LogConsole::Error(message);
+        Runtime::ReportFatalError(message);
         return;
     }
     auto owned = std::make_unique<Scene>(entry.name, entry.path, buildIndex);
@@ -95,7 +97,10 @@ void LoadNow(int buildIndex, LoadSceneMode mode) {
     try {
         (*builder)(*scene);
     } catch (const std::exception& e) {
-        LogConsole::Error(std::string("Scene \"") + entry.name + "\" failed to load: " + e.what());
+        const std::string message =
+            std::string("Scene \"") + entry.name + "\" failed to load: " + e.what();
+        LogConsole::Error(message);
+        Runtime::ReportFatalError(message);
         ok = false;
     }
     SceneInternals::SetBuilding(*scene, false);

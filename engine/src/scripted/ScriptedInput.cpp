@@ -89,6 +89,8 @@ KeyCode ScriptedInput::KeyByName(std::string_view name) {
 }
 
 std::vector<ScriptedEvent> ScriptedInput::Parse(std::string_view text, std::string_view source) {
+    // A UTF-8 byte-order mark, which some editors write first, is no part of the script.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::vector<ScriptedEvent> out;
     std::istringstream in{std::string(text)};
     std::string line;

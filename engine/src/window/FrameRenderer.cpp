@@ -7,19 +7,15 @@
 
 namespace Engine::Desktop {
 
-namespace {
-constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-}  // namespace
-
 struct FrameRenderer::Impl {
     SceneRenderer scene;
     UiRenderer ui;
-    explicit Impl(bool gles)
-        : scene(gles), ui(gles, std::make_unique<TextAtlas>(kRegularFont, kBoldFont)) {}
+    Impl(bool gles, const std::string& regularFont, const std::string& boldFont)
+        : scene(gles), ui(gles, std::make_unique<TextAtlas>(regularFont, boldFont)) {}
 };
 
-FrameRenderer::FrameRenderer(bool gles) : impl_(std::make_unique<Impl>(gles)) {}
+FrameRenderer::FrameRenderer(bool gles, const std::string& regularFont, const std::string& boldFont)
+    : impl_(std::make_unique<Impl>(gles, regularFont, boldFont)) {}
 FrameRenderer::~FrameRenderer() = default;
 
 void FrameRenderer::Draw(int width, int height) {

@@ -2,6 +2,7 @@
 // Draws one frame: every loaded scene through the main camera, then the UI overlay.
 
 #include <memory>
+#include <string>
 
 namespace Engine::Desktop {
 
@@ -9,7 +10,7 @@ class FrameRenderer {
   public:
     // Needs the window's GL context current. Throws std::runtime_error when a shader
     // does not build or the fonts cannot be opened.
-    explicit FrameRenderer(bool gles);
+    FrameRenderer(bool gles, const std::string& regularFont, const std::string& boldFont);
     ~FrameRenderer();
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;

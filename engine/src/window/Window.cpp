@@ -18,6 +18,7 @@
 #include "window/PngWriter.h"
 #include "window/RenderTargets.h"
 #include "window/ScreenSync.h"
+#include "window/StopPanel.h"
 
 namespace Engine {
 namespace {
@@ -145,9 +146,10 @@ void Window::Open(const WindowSettings& settings) {
     b->swapWorks = b->driver != "offscreen";
     b->targets = std::make_unique<Desktop::RenderTargets>();
     try {
-        b->frame = std::make_unique<Desktop::FrameRenderer>(b->gles);
+        b->frame = std::make_unique<Desktop::FrameRenderer>(b->gles, settings.regularFont,
+                                                            settings.boldFont);
     } catch (const std::exception& e) {
-        throw WindowError(std::string("renderer: ") + e.what());
+        throw WindowError(std::string("renderer: ") + e.what(), WindowError::Cause::Setup);
     }
     RefreshSizes(*b);
     B() = std::move(b);
@@ -166,7 +168,12 @@ void Window::Install() {
 
 int Window::Run(int frames) {
     int ran = 0;
+    bool stopped = false;
     while ((frames < 0 || ran < frames) && !Application::QuitRequested()) {
+        if (!stopped && !Runtime::FatalError().empty()) {
+            Desktop::ShowStopPanel(Runtime::FatalError());
+            stopped = true;
+        }
         Runtime::Step();
         ++ran;
     }

@@ -11,7 +11,7 @@ using namespace Engine;
 
 namespace {
 class ScriptedInputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Runtime::Reset(); }
     void TearDown() override { Runtime::Reset(); }
 };
@@ -79,4 +79,20 @@ TEST_F(ScriptedInputTest, MalformedLinesNameFileLineAndExpectation) {
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
         }
     }
+}
+
+// Editors on some systems start a saved text file with a UTF-8 byte-order mark.
+TEST_F(ScriptedInputTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    auto events = ScriptedInput::Parse(
+        "\xEF\xBB\xBF"
+        "f2 key down u\nf3 key up u\n",
+        "bom.input");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].frame, 2);
+    EXPECT_EQ(events[0].line, 1);
+    // Only at the very start: elsewhere it is a strange token like any other.
+    EXPECT_THROW(ScriptedInput::Parse("f2 key down u\n\xEF\xBB\xBF"
+                                      "f3 key up u\n",
+                                      "bom.input"),
+                 std::runtime_error);
 }

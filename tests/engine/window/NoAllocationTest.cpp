@@ -47,7 +47,8 @@ TEST_F(NoAllocation, DrawingAFullSceneAllocatesNothing) {
     auto* label = AddUi(canvas.GetTransform(), "Label", 20, 200, 300, 100).AddComponent<ui::Text>();
     label->SetText("0:45");
 
-    Desktop::FrameRenderer renderer(false);
+    const WindowSettings fonts;
+    Desktop::FrameRenderer renderer(false, fonts.regularFont, fonts.boldFont);
     for (int i = 0; i < 5; ++i)
         renderer.Draw(540, 960);  // meshes, glyphs and buffers now exist
     const size_t before = TestSupport::AllocationsOnThisThread();

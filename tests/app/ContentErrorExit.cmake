@@ -1,0 +1,46 @@
+# Content the game cannot go past stops the run with exit code 1 after the error line that
+# names the file and the place: a level, a behaviour graph, the config resource. The window
+# shows the same error in a panel (here on the offscreen driver) and fails as well.
+function(broken_copy name)
+  file(REMOVE_RECURSE ${WORK}/${name})
+  file(COPY ${CONTENT}/ DESTINATION ${WORK}/${name}/content)
+endfunction()
+
+function(expect_stop name pattern)
+  execute_process(COMMAND ${GAME} --headless --seconds 5 --content ${WORK}/${name}/content
+                          --data-dir ${WORK}/${name}/data
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 1)
+    message(FATAL_ERROR "${name}: expected exit code 1, got ${rc}\n${out}\n${err}")
+  endif()
+  if(NOT out MATCHES "${pattern}")
+    message(FATAL_ERROR "${name}: no error line matching '${pattern}':\n${out}")
+  endif()
+  # The run stops at the error: nothing comes after it but the stop.
+  if(out MATCHES "GameMenuState")
+    message(FATAL_ERROR "${name}: the game went on to the menu:\n${out}")
+  endif()
+endfunction()
+
+broken_copy(level)
+file(WRITE ${WORK}/level/content/levels/Level1.json "{\"map\": 5}")
+expect_stop(level "levels/Level1.json: at /: missing member \"Duration\"")
+
+broken_copy(graph)
+file(WRITE ${WORK}/graph/content/graphs/seeker-patrol.json "{")
+expect_stop(graph "at /units/0/graph: behaviour graph \"seeker-patrol\" is malformed .*graphs/seeker-patrol.json: line 1, column 2")
+
+broken_copy(config)
+file(WRITE ${WORK}/config/content/resources/config.json "{\"ParamsMap\": {\"EnemySpeed\": [1]}}")
+expect_stop(config "resources/config: at /ParamsMap/EnemySpeed")
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen
+                        ${GAME} --screenshot ${WORK}/level/stopped.png --frames 20
+                        --content ${WORK}/level/content --data-dir ${WORK}/level/data
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "window: expected exit code 1, got ${rc}\n${out}\n${err}")
+endif()
+if(NOT EXISTS ${WORK}/level/stopped.png)
+  message(FATAL_ERROR "window: no picture of the error panel\n${out}\n${err}")
+endif()
