@@ -1,6 +1,6 @@
 #pragma once
 // Looking up components across the loaded scenes, in the engine's order: scenes by
-// position, then each scene's roots in sibling order, depth first.
+// position, then the kept scene, then each scene's roots in sibling order, depth first.
 
 #include <vector>
 
@@ -10,11 +10,18 @@
 
 namespace Engine {
 
-// Components of type T on objects active in the hierarchy, in every loaded scene.
+// The loaded scenes by position, then the kept scene if there is one.
+inline std::vector<Scene*> ScenesToSearch() {
+    std::vector<Scene*> scenes = SceneManager::LoadedScenes();
+    if (Scene* kept = SceneManager::FindKeptScene()) scenes.push_back(kept);
+    return scenes;
+}
+
+// Components of type T on objects active in the hierarchy, in every scene searched.
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
-    for (Scene* scene : SceneManager::LoadedScenes())
+    for (Scene* scene : ScenesToSearch())
         for (GameObject* root : scene->RootObjects()) {
             auto found = root->GetComponentsInChildren<T>(includeInactive);
             out.insert(out.end(), found.begin(), found.end());
@@ -32,7 +39,7 @@ T* FindObjectOfType(bool includeInactive = false) {
 inline GameObject* FindByPath(std::string_view path) {
     size_t slash = path.find('/');
     std::string_view rootName = path.substr(0, slash);
-    for (Scene* scene : SceneManager::LoadedScenes())
+    for (Scene* scene : ScenesToSearch())
         for (GameObject* root : scene->RootObjects()) {
             if (root->Name() != rootName) continue;
             if (slash == std::string_view::npos) return root;

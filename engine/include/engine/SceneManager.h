@@ -12,6 +12,7 @@
 namespace Engine {
 
 class Scene;
+class GameObject;
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -58,6 +59,15 @@ class SceneManager {
     static std::vector<Scene*> LoadedScenes();
     // A scene that exists only in memory (tests, tools); loaded at once, no notification.
     static Scene& CreateScene(std::string name);
+
+    // The scene of objects that outlive scene loads (services that run for the whole app).
+    // It is not among the loaded scenes (positions, counts and the active scene ignore it),
+    // no load or unload touches it, and Runtime::Reset destroys it last. Made on first use.
+    static Scene& KeptScene();
+    // The kept scene, or null while nothing has asked for it.
+    static Scene* FindKeptScene();
+    // Moves the root of `object`'s hierarchy, with all below it, into the kept scene.
+    static void KeepAcrossLoads(GameObject& object);
 
     static uint64_t AddSceneLoaded(LoadedHandler handler);
     static void RemoveSceneLoaded(uint64_t token);

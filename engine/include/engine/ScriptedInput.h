@@ -14,6 +14,8 @@
 //   3.0 mouse down 0           button 0, 1 or 2
 //   3.1 mouse up 0
 //   4.0 click Canvas/MenuHud/BtnHide   a click on the UI button at that object path
+//   5.0 app background         the app leaves the foreground (as a window losing focus)
+//   6.0 app foreground         and comes back
 
 #include <filesystem>
 #include <functional>
@@ -26,7 +28,8 @@
 namespace Engine {
 
 struct ScriptedEvent {
-    enum class Kind { KeyDown, KeyUp, Axis, TouchBegin, TouchMove, TouchEnd, MouseMove, MouseDown, MouseUp, Click };
+    enum class Kind { KeyDown, KeyUp, Axis, TouchBegin, TouchMove, TouchEnd, MouseMove, MouseDown, MouseUp, Click,
+                      AppBackground, AppForeground };
     double seconds = -1;  // when >= 0
     int frame = -1;       // when >= 0
     Kind kind = Kind::KeyDown;

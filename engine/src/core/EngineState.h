@@ -52,6 +52,7 @@ struct SceneState {
     std::vector<BuildListEntry> buildList;
     std::vector<std::pair<std::string, SceneManager::Builder>> builders;
     std::vector<std::unique_ptr<Scene>> loaded;
+    std::unique_ptr<Scene> kept;  // SceneManager::KeptScene
     Scene* active = nullptr;
     std::vector<PendingSceneOp> pending;
     uint64_t nextToken = 1;

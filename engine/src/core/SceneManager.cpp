@@ -150,6 +150,13 @@ void DestroyAllScenes() {
         if (wasActive) S().active = S().loaded.empty() ? nullptr : S().loaded.front().get();
     }
     S().active = nullptr;
+    // Last: the kept objects may use the scenes' objects while those go.
+    if (Scene* kept = S().kept.get()) {
+        for (auto& [type, sub] : State().subsystems)
+            Runtime::Guard([&] { sub->OnSceneUnloading(*kept); });
+        SceneInternals::DestroyAll(*kept);
+        S().kept.reset();
+    }
 }
 
 void SceneManager::RegisterBuilder(std::string pathOrExtension, Builder builder) {
@@ -261,6 +268,29 @@ Scene& SceneManager::CreateScene(std::string name) {
     S().loaded.push_back(std::move(owned));
     if (!S().active) S().active = scene;
     return *scene;
+}
+
+Scene& SceneManager::KeptScene() {
+    if (!S().kept) {
+        S().kept = std::make_unique<Scene>("Kept", std::string{}, -1);
+        SceneInternals::SetLoaded(*S().kept, true);
+    }
+    return *S().kept;
+}
+
+Scene* SceneManager::FindKeptScene() {
+    return S().kept.get();
+}
+
+void SceneManager::KeepAcrossLoads(GameObject& object) {
+    GameObject* root = &object;
+    while (Transform* parent = root->GetTransform().Parent())
+        root = &parent->GetGameObject();
+    Scene& from = root->GetScene();
+    Scene& kept = KeptScene();
+    if (&from == &kept) return;
+    from.MoveHierarchy(*root, kept);
+    kept.roots_.push_back(root);
 }
 
 uint64_t SceneManager::AddSceneLoaded(LoadedHandler handler) {

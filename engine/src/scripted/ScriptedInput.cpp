@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/AppEvents.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
@@ -45,6 +46,8 @@ struct Feeder final : Subsystem {
                 if (!click || !click(e.text))
                     LogConsole::Warning("Scripted click: no clickable button at \"" + e.text + "\"");
                 break;
+            case K::AppBackground: AppEvents::NotifyPause(true); break;
+            case K::AppForeground: AppEvents::NotifyPause(false); break;
         }
     }
 };
@@ -161,8 +164,13 @@ std::vector<ScriptedEvent> ScriptedInput::Parse(std::string_view text, std::stri
             need(3, "\"click OBJECT/PATH\"");
             e.kind = K::Click;
             e.text = w[2];
+        } else if (kind == "app") {
+            need(3, "\"app background|foreground\"");
+            e.kind = w[2] == "background"   ? K::AppBackground
+                     : w[2] == "foreground" ? K::AppForeground
+                                            : (fail("\"background\" or \"foreground\""), K::AppBackground);
         } else {
-            fail("an event key, axis, touch, mouse or click, found \"" + kind + "\"");
+            fail("an event key, axis, touch, mouse, click or app, found \"" + kind + "\"");
         }
         // Events play in file order; a time that goes backwards is a mistake in the file.
         if ((e.seconds >= 0 && e.seconds < lastTime) || (e.frame >= 0 && e.frame < lastFrame))

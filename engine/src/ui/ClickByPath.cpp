@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Find.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -31,7 +32,7 @@ Button* Match(const Transform& t, std::string_view rest, bool& sawInactive) {
 Button* Find(std::string_view path, bool& sawInactive) {
     sawInactive = false;
     if (path.empty()) return nullptr;
-    for (Scene* scene : SceneManager::LoadedScenes())
+    for (Scene* scene : ScenesToSearch())
         for (GameObject* root : scene->RootObjects())
             if (Button* b = Match(root->GetTransform(), path, sawInactive)) return b;
     return nullptr;

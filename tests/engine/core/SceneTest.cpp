@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Find.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -119,4 +120,31 @@ TEST_F(SceneTest, FailingBuilderIsLoggedAndLeavesNoScene) {
     EXPECT_EQ(SceneManager::SceneCount(), 1);
     ASSERT_FALSE(LogConsole::Entries().empty());
     EXPECT_NE(LogConsole::Entries().back().text.find("expected an array"), std::string::npos);
+}
+
+// An object kept across loads lives through a single load that replaces every scene, is
+// not counted among the loaded scenes (whose positions the game relies on), is still
+// found by path, and goes at Reset.
+TEST_F(SceneTest, KeptObjectOutlivesSingleLoadsOutsideTheSceneList) {
+    SceneManager::LoadScene(0);
+    GameObject* service = GameObject::Create("Service", &SceneManager::GetSceneAt(0));
+    GameObject* child = GameObject::Create("Child", service->GetTransform());
+    child->AddComponent<Marker>();
+    SceneManager::KeepAcrossLoads(*child);  // takes its root along
+    Ref<GameObject> kept(service), keptChild(child);
+
+    SceneManager::LoadSceneAsync(1, LoadSceneMode::Single);
+    Runtime::Run(2);
+    ASSERT_TRUE(kept && keptChild);
+    EXPECT_EQ(&kept->GetScene(), SceneManager::FindKeptScene());
+    EXPECT_EQ(&keptChild->GetScene(), SceneManager::FindKeptScene());
+    ASSERT_EQ(SceneManager::SceneCount(), 1);
+    EXPECT_EQ(SceneManager::GetSceneAt(0).Name(), "One");
+    EXPECT_EQ(SceneManager::GetActiveScene(), &SceneManager::GetSceneAt(0));
+    EXPECT_EQ(FindByPath("Service/Child"), keptChild.Get());
+    EXPECT_EQ(FindObjectsOfType<Marker>().size(), 3u);  // Level, unit, and the kept one
+
+    Runtime::Reset();
+    EXPECT_FALSE(kept || keptChild);
+    EXPECT_EQ(SceneManager::FindKeptScene(), nullptr);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "engine/AppEvents.h"
 #include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/ScriptedInput.h"
@@ -58,6 +61,19 @@ TEST_F(ScriptedInputTest, ClicksGoToTheHandlerByPath) {
     EXPECT_EQ(clicked, "Canvas/MenuHud/BtnHide");
 }
 
+// The app leaving and regaining the foreground reaches the same notification a window's
+// focus and minimise raise, in the frame the script names.
+TEST_F(ScriptedInputTest, AppEventsRaiseThePauseNotification) {
+    std::vector<std::pair<int, bool>> heard;
+    const uint64_t token = AppEvents::AddPauseListener(
+        [&](bool paused) { heard.emplace_back(Time::frameCount(), paused); });
+    ScriptedInput::Play(ScriptedInput::Parse("f2 app background\nf4 app foreground\n", "t.input"));
+    Runtime::Run(5);
+    AppEvents::Remove(token);
+    EXPECT_EQ(heard, (std::vector<std::pair<int, bool>>{{2, true}, {4, false}}));
+    EXPECT_FALSE(AppEvents::IsPaused());
+}
+
 TEST_F(ScriptedInputTest, MalformedLinesNameFileLineAndExpectation) {
     struct {
         const char* text;
@@ -69,7 +85,9 @@ TEST_F(ScriptedInputTest, MalformedLinesNameFileLineAndExpectation) {
         {"1 axis Horizontal 3", "expected an axis value"},
         {"1 touch begin 0 1", "expected \"touch begin|move|end ID X Y\""},
         {"2 key down a\n1 key up a", "line 2: expected times in increasing order"},
-        {"1 jump", "expected an event key, axis, touch, mouse or click"},
+        {"1 jump", "expected an event key, axis, touch, mouse, click or app"},
+        {"1 app asleep", "expected \"background\" or \"foreground\""},
+        {"1 app", "expected \"app background|foreground\""},
     };
     for (auto& c : cases) {
         try {

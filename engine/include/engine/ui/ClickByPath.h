@@ -7,7 +7,7 @@ namespace Engine::ui {
 
 class Button;
 
-// The first button, over every loaded scene in order, that is enabled and active in the
+// The first button, over every loaded scene in order and then the kept scene, that is enabled and active in the
 // hierarchy and whose object has this slash-separated path from its root (e.g.
 // "Canvas/MenuHud/BtnHide"; several objects may share a path, as pool copies do); null
 // when none. Valid for this call.
