@@ -1,0 +1,42 @@
+#pragma once
+// The full-screen advertisement on screen: when it was shown, when its reward falls due,
+// when it ends, and what its cover shows meanwhile. While it is up the game's time scale
+// is 0; closing gives back the scale the game had, unless the game set another meanwhile.
+
+#include <functional>
+#include <memory>
+
+#include "ads/Overlay.h"
+#include "engine/ads/AdSettings.h"
+#include "engine/ads/FullScreenAd.h"
+
+namespace Engine::Ads {
+
+class Presenter {
+  public:
+    // Hands a call to the callback queue, to reach the game at the next delivery.
+    using Post = std::function<void(std::function<void()>)>;
+    Presenter(Overlay& overlay, Post post) : overlay_(overlay), post_(std::move(post)) {}
+
+    void Begin(std::shared_ptr<FullScreenAd> ad, const KindSettings& settings, PaidValue paid,
+               double now, std::function<void(const Reward&)> onReward);
+    // Grants the reward and, with `closeAtEnd`, ends the presentation as their times come.
+    void Tick(double now, bool closeAtEnd);
+    // The close button (or the end): the game gets its time back.
+    void Close();
+    bool Showing() const { return ad_ != nullptr; }
+    bool Shows(const Ad& ad) const { return ad_.get() == &ad; }
+
+  private:
+    Overlay& overlay_;
+    Post post_;
+    std::shared_ptr<FullScreenAd> ad_;  // keeps the advertisement alive while it shows
+    RewardingAd* rewarding_ = nullptr;  // ad_ when it grants a reward
+    std::function<void(const Reward&)> onReward_;
+    Reward reward_;
+    double shownAt_ = 0, duration_ = 0, rewardAfter_ = 0;
+    bool granted_ = false;
+    float gameTimeScale_ = 1;
+};
+
+}  // namespace Engine::Ads
