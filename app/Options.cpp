@@ -29,7 +29,9 @@ Options:
   --seed N             seed every random source (a seeded run repeats exactly)
   --data-dir DIR       folder of the stored progress (default: $XDG_DATA_HOME/hideseek)
   --content DIR        content folder (levels, resources; default: the built-in one)
-  --input FILE         scripted input: timed key, axis, touch, mouse and click events
+  --input FILE         scripted input: timed key, axis, touch, mouse, click and app events
+  --ads FILE           advertising settings: fill, latency, failures, durations, seed
+                       (default: ads.json of the content folder)
   --scene NAME         start that level scene on its own (it then opens the game on it)
   --demo               press Hide in the menu after two seconds
   --computer           the computer drives every unit of the level once the menu is up
@@ -93,6 +95,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (std::filesystem::is_directory(v, ec))
                 return fail("--input needs a file, not the folder \"" + v + "\"");
             o.inputFile = v;
+        } else if (a == "--ads") {
+            if (!value(v) || v.empty()) return fail("--ads needs a settings file");
+            std::error_code ec;
+            if (std::filesystem::is_directory(v, ec))
+                return fail("--ads needs a file, not the folder \"" + v + "\"");
+            o.adsFile = v;
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;

@@ -18,6 +18,7 @@ struct Options {
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     std::optional<std::string> inputFile;
+    std::optional<std::string> adsFile;
     std::optional<std::string> scene;
     std::optional<std::string> screenshot;
 };

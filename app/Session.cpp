@@ -12,6 +12,8 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/ScriptedInput.h"
+#include "engine/ads/AdSettings.h"
+#include "engine/ads/Service.h"
 #include "engine/ui/ClickByPath.h"
 #include "game/level/ComputerRun.h"
 
@@ -24,6 +26,15 @@ class ComputerRunStarter final : public Engine::Subsystem {
   public:
     void OnFrameEnd() override { Game::Level::TryStartComputerRun(); }
 };
+
+// The advertising network's behaviour: the file named on the command line, else the
+// content's own, else the built-in defaults.
+Engine::Ads::Settings AdsSettings(const Options& options) {
+    if (options.adsFile) return Engine::Ads::Settings::LoadFile(*options.adsFile);
+    if (!Engine::Content::Exists("ads.json")) return {};
+    return Engine::Ads::Settings::Parse(Engine::Content::ReadText("ads.json"),
+                                        Engine::Content::Resolve("ads.json").string());
+}
 }  // namespace
 
 Session::Session(const Options& options) : options_(options) {
@@ -40,6 +51,9 @@ Session::Session(const Options& options) : options_(options) {
                              ")");
     Engine::Preferences::Open(dataDir);
     Game::GameContent::Install();
+    Engine::Ads::Service::Configure(AdsSettings(options_));
+    // Headless, each advertisement closes at its end; in a window the player closes it.
+    Engine::Ads::Service::SetCloseAtEnd(options_.headless);
     Engine::ScriptedInput::SetClickHandler(
         [](std::string_view path) { return Engine::ui::ClickButtonByPath(path); });
 }

@@ -9,7 +9,7 @@ using App::ParseOptions;
 
 TEST(OptionsTest, ValidCommandLines) {
     auto r = ParseOptions({"--headless", "--seconds", "2.5", "--seed", "7", "--data-dir", "d",
-                           "--input", "i.txt", "--scene", "Level3"});
+                           "--input", "i.txt", "--scene", "Level3", "--ads", "none.json"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(*r.options.seconds, 2.5);
@@ -17,6 +17,7 @@ TEST(OptionsTest, ValidCommandLines) {
     EXPECT_EQ(*r.options.dataDir, "d");
     EXPECT_EQ(*r.options.inputFile, "i.txt");
     EXPECT_EQ(*r.options.scene, "Level3");
+    EXPECT_EQ(*r.options.adsFile, "none.json");
     EXPECT_EQ(ParseOptions({"--screenshot", "m.png", "--frames", "60"}).error, "");
     EXPECT_TRUE(ParseOptions({"--help"}).options.help);
     const auto watch = ParseOptions({"--demo", "--computer"}).options;
@@ -44,9 +45,11 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--headless", "--seconds", "35791395"}, "--seconds needs a number of seconds from"},
         {{"--headless", "--seconds", "1e300"}, "--seconds needs a number of seconds from"},
         {{"--headless", "--input", "/"}, "--input needs a file, not the folder \"/\""},
+        {{"--headless", "--ads", "/"}, "--ads needs a file, not the folder \"/\""},
         {{"--headless", "--frames", "5", "--seconds", "1"}, "give --frames or --seconds, not both"},
         {{"--seed", "-3"}, "--seed needs a whole number"},
         {{"--data-dir", "--headless"}, "--data-dir needs a folder"},
+        {{"--headless", "--ads"}, "--ads needs a settings file"},
         {{"--screenshot", "x.png"}, "--screenshot needs --frames N"},
         {{"--headless", "--screenshot", "x.png", "--frames", "3"}, "--screenshot needs the window"},
         {{"--seconds", "3"}, "--seconds is for --headless runs"},
