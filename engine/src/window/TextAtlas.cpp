@@ -30,9 +30,16 @@ TextAtlas::TextAtlas(std::string regularFont, std::string boldFont)
     : regularPath_(std::move(regularFont)), boldPath_(std::move(boldFont)) {
     if (!TTF_WasInit() && TTF_Init() != 0)
         throw std::runtime_error(std::string("text: SDL_ttf does not start: ") + TTF_GetError());
-    // Fail now rather than on the first label.
-    GetFont(24, false);
-    GetFont(24, true);
+    // Fail now rather than on the first label. A constructor that throws runs no
+    // destructor: a font already open is closed here.
+    try {
+        GetFont(24, false);
+        GetFont(24, true);
+    } catch (...) {
+        for (auto& f : fonts_)
+            if (f->font) TTF_CloseFont(f->font);
+        throw;
+    }
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     scratch_.assign(size_t(kAtlasSize) * kAtlasSize, 0);
