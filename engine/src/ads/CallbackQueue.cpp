@@ -1,6 +1,7 @@
 #include "ads/CallbackQueue.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace Engine::Ads {
 
@@ -19,15 +20,22 @@ void CallbackQueue::TakeDue(double now, std::vector<Delivery>& out) {
     {
         std::lock_guard lock(mutex_);
         if (items_.empty()) return;
-        auto due = std::stable_partition(items_.begin(), items_.end(), [&](const Delivery& d) {
-            return d.due > now + kDueSlack;
-        });
-        std::move(due, items_.end(), std::back_inserter(out));
-        items_.erase(due, items_.end());
+        // In place, keeping the order of what stays: this runs every frame.
+        size_t kept = 0;
+        for (size_t i = 0; i < items_.size(); ++i) {
+            if (items_[i].due > now + kDueSlack) {
+                if (kept != i) items_[kept] = std::move(items_[i]);
+                ++kept;
+            } else {
+                out.push_back(std::move(items_[i]));
+            }
+        }
+        items_.erase(items_.begin() + std::ptrdiff_t(kept), items_.end());
     }
-    std::sort(out.begin() + first, out.end(), [](const Delivery& a, const Delivery& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
+    std::sort(out.begin() + std::ptrdiff_t(first), out.end(),
+              [](const Delivery& a, const Delivery& b) {
+                  return a.due != b.due ? a.due < b.due : a.order < b.order;
+              });
 }
 
 size_t CallbackQueue::Size() const {

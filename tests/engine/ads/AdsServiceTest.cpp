@@ -13,6 +13,7 @@
 #include "engine/ui/ClickByPath.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "support/AllocationCounter.h"
 
 namespace AdsTest {
 namespace {
@@ -397,6 +398,34 @@ TEST_F(AdsService, ResetDropsLoadsUnderWay) {
     inter->Load();
     Play(1.0);
     EXPECT_EQ(Log(), "120 i loaded\n");
+}
+
+}  // namespace AdsTest
+
+namespace AdsTest {
+
+// The service runs at the start of every frame: waiting loads, a countdown on screen and a
+// banner cost no heap allocation from one frame to the next (labels change once a second).
+TEST_F(AdsService, FramesWithLoadsWaitingAndAnAdOnScreenAllocateNothing) {
+    Settings s = Fixed();
+    s.For(Kind::Rewarded).latency = Range::Fixed(30);
+    s.For(Kind::Interstitial).duration = 20;
+    Service::Configure(s);
+    auto banner = Banner::Create("b");
+    auto inter = Interstitial::Create("i");
+    auto slow = Rewarded::Create("r");
+    banner->Load();
+    inter->Load();
+    slow->Load();
+    Play(1.0);
+    inter->Show();
+    Play(1.1);  // the presentation's events are out; the countdown reads 19 throughout
+    TestSupport::AllocationScope scope;
+    Runtime::Run(50);
+    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_EQ(Label(kCountdown), "19");
+    EXPECT_TRUE(slow->IsLoading());
+    EXPECT_TRUE(Service::IsShowingFullScreen());
 }
 
 }  // namespace AdsTest
