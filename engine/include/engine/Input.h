@@ -18,8 +18,42 @@ enum class KeyCode : int {
     Return = 13,
     Escape = 27,
     Space = 32,
-    Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0 = 48,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    A = 97,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
     UpArrow = 273,
     DownArrow = 274,
     RightArrow = 275,
@@ -37,7 +71,11 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
+    // Fingers tracked at once, as a phone's screen does: a finger that comes down while
+    // this many are tracked is ignored until it lifts, so a frame's work stays bounded.
+    static constexpr int kMaxTouches = 10;
+
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);  // went down this frame
     static bool GetKeyUp(KeyCode key);    // went up this frame
@@ -56,7 +94,7 @@ public:
 
 // Events for the next input phase.
 class InputFeed {
-public:
+  public:
     static void KeyDown(KeyCode key);
     static void KeyUp(KeyCode key);
     // Scripted axis value; NaN clears it so the keys count again.

@@ -38,6 +38,8 @@ struct InputData {
     float axisH = NAN, axisV = NAN;
     std::vector<Touch> touches;
     std::vector<Event> queue;
+
+    InputData() { touches.reserve(Input::kMaxTouches); }
 };
 
 InputData& D() {
@@ -52,6 +54,14 @@ int Index(KeyCode k) {
 
 void Push(Event e) {
     D().queue.push_back(std::move(e));
+}
+
+// The tracked finger `id` that has not lifted; at most Input::kMaxTouches to look through.
+Touch* Live(std::vector<Touch>& touches, int id) {
+    for (Touch& t : touches)
+        if (t.fingerId == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+            return &t;
+    return nullptr;
 }
 }  // namespace
 
@@ -96,24 +106,29 @@ void ApplyInputEvents() {
                 d.mouseHeld[e.code] = e.value > 0;
                 break;
             case Event::TouchBegin: {
-                Touch t;
-                t.fingerId = e.code;
-                t.position = e.position;
-                t.phase = TouchPhase::Began;
-                d.touches.push_back(t);
+                // A held finger that comes down again starts over in place; a new one is
+                // tracked while there is room.
+                Touch* t = Live(d.touches, e.code);
+                if (!t) {
+                    if (int(d.touches.size()) >= Input::kMaxTouches) break;
+                    t = &d.touches.emplace_back();
+                }
+                *t = Touch{};
+                t->fingerId = e.code;
+                t->position = e.position;
+                t->phase = TouchPhase::Began;
                 break;
             }
             case Event::TouchMove:
             case Event::TouchEnd:
-                for (Touch& t : d.touches)
-                    if (t.fingerId == e.code) {
-                        t.deltaPosition = t.deltaPosition + (e.position - t.position);
-                        t.position = e.position;
-                        if (e.kind == Event::TouchEnd)
-                            t.phase = TouchPhase::Ended;
-                        else if (t.phase != TouchPhase::Began)
-                            t.phase = TouchPhase::Moved;
-                    }
+                if (Touch* t = Live(d.touches, e.code)) {
+                    t->deltaPosition = t->deltaPosition + (e.position - t->position);
+                    t->position = e.position;
+                    if (e.kind == Event::TouchEnd)
+                        t->phase = TouchPhase::Ended;
+                    else if (t->phase != TouchPhase::Began)
+                        t->phase = TouchPhase::Moved;
+                }
                 break;
         }
     }
