@@ -1,6 +1,7 @@
 #include "game/config/GameConfig.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "core/utilities/StringUtil.h"
 #include "engine/Json.h"
@@ -24,6 +25,36 @@ bool ParseFloat(std::string_view s, float& out) {
 std::string RemoveAll(std::string s, std::string_view what) {
     for (size_t at; (at = s.find(what)) != std::string::npos;) s.erase(at, what.size());
     return s;
+}
+
+std::string Shortest(float value) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, ec == std::errc() ? end : text);
+}
+
+// The game reads every parameter but AudibilityRadius as a number; the camera zooms are
+// fields of view, the others speeds, distances, durations and counts.
+void CheckValue(GameParam param, const ParamValue& value, const Engine::Json& where) {
+    if (param == GameParam::AudibilityRadius) return;
+    float number = 0;
+    if (auto* i = std::get_if<int>(&value)) {
+        number = float(*i);
+    } else if (auto* f = std::get_if<float>(&value)) {
+        number = *f;
+    } else if (auto* text = std::get_if<std::string>(&value)) {
+        if (!ParseFloat(*text, number) || !std::isfinite(number))
+            where.Fail("expected a number, found \"" + *text + "\"");
+    } else {
+        where.Fail("expected a number, found a vector");
+    }
+    const bool zoom = param == GameParam::CameraGameZoom || param == GameParam::CameraMenuZoom ||
+                      param == GameParam::CameraSeekZoom;
+    if (zoom && !(number > 0 && number < 180))
+        where.Fail("expected a field of view above 0 and below 180 degrees, found " +
+                   Shortest(number));
+    if (!zoom && !(number >= 0 && std::isfinite(number)))
+        where.Fail("expected a number from 0, found " + Shortest(number));
 }
 
 std::string ReplaceAll(std::string s, std::string_view what, std::string_view with) {
@@ -132,6 +163,7 @@ GameConfig GameConfig::FromJson(std::string_view text, std::string_view source) 
             config.ParamsMap[*param] = Engine::Vec3{v["x"].AsFloat(), v["y"].AsFloat(), v["z"].AsFloat()};
         else
             v.Fail("expected a number, a text or a vector {\"x\":..,\"y\":..,\"z\":..}");
+        CheckValue(*param, config.ParamsMap[*param], v);
     }
     return config;
 }

@@ -34,7 +34,9 @@ public:
     static bool TryParseVector3(std::string_view value, Engine::Vec3& vector);
 
     // Defaults overlaid with the members of {"ParamsMap": {"EnemySpeed": 4.5, ...}}; throws
-    // Engine::DataError naming the source, the member and what was expected.
+    // Engine::DataError naming the source, the member and what was expected. Every value
+    // the game reads must be a number (or the text of one): a field of view above 0 and
+    // below 180 for the camera zooms, 0 or more for the others.
     static GameConfig FromJson(std::string_view text, std::string_view source);
 
     std::map<GameParam, ParamValue> ParamsMap;

@@ -1,5 +1,6 @@
 # Content the game cannot go past stops the run with exit code 1 after the error line that
-# names the file and the place: a level, a behaviour graph, the config resource. The window
+# names the file and the place: a level, a behaviour graph, the config resource, the
+# content list. The window
 # shows the same error in a panel (here on the offscreen driver) and fails as well.
 function(broken_copy name)
   file(REMOVE_RECURSE ${WORK}/${name})
@@ -13,7 +14,7 @@ function(expect_stop name pattern)
   if(NOT rc EQUAL 1)
     message(FATAL_ERROR "${name}: expected exit code 1, got ${rc}\n${out}\n${err}")
   endif()
-  if(NOT out MATCHES "${pattern}")
+  if(NOT "${out}${err}" MATCHES "${pattern}")
     message(FATAL_ERROR "${name}: no error line matching '${pattern}':\n${out}")
   endif()
   # The run stops at the error: nothing comes after it but the stop.
@@ -33,6 +34,16 @@ expect_stop(graph "at /units/0/graph: behaviour graph \"seeker-patrol\" is malfo
 broken_copy(config)
 file(WRITE ${WORK}/config/content/resources/config.json "{\"ParamsMap\": {\"EnemySpeed\": [1]}}")
 expect_stop(config "resources/config: at /ParamsMap/EnemySpeed")
+
+broken_copy(level-first)
+file(WRITE ${WORK}/level-first/content/project.json
+     "{\"scenes\": [\"levels/Level1.json\", \"shell/Shell.scene\"], \"layers\": {\"0\": \"Default\", \"8\": \"Victim\"}}")
+expect_stop(level-first "project.json: at /scenes/0: expected the shell scene")
+
+broken_copy(no-layers)
+file(WRITE ${WORK}/no-layers/content/project.json
+     "{\"scenes\": [\"shell/Shell.scene\", \"levels/Level1.json\"]}")
+expect_stop(no-layers "project.json: at /: missing member \"layers\"")
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen
                         ${GAME} --screenshot ${WORK}/level/stopped.png --frames 20

@@ -70,3 +70,42 @@ TEST(GameConfigTest, ResourceOverridesDefaultsAndBadMembersAreNamed) {
             << e.what();
     }
 }
+
+// A value that the game could not use is refused when the resource loads, at its member,
+// instead of failing later in the menu or every frame.
+TEST(GameConfigTest, ValuesAreCheckedForKindAndRangeWhenTheResourceLoads) {
+    struct {
+        const char* member;
+        const char* message;  // empty: accepted
+    } cases[] = {
+        {R"("EnemySpeed": "abc")", "at /ParamsMap/EnemySpeed: expected a number, found \"abc\""},
+        {R"("MinDistanceToEnemy": "x")", "at /ParamsMap/MinDistanceToEnemy: expected a number"},
+        {R"("Speed": {"x": 1, "y": 2, "z": 3})", "at /ParamsMap/Speed: expected a number"},
+        {R"("CoinRadius": "inf")", "at /ParamsMap/CoinRadius: expected a number"},
+        {R"("EnemySpeed": -1)", "at /ParamsMap/EnemySpeed: expected a number from 0, found -1"},
+        {R"("RescueReloadDuration": "-0.5")",
+         "at /ParamsMap/RescueReloadDuration: expected a number from 0"},
+        {R"("CameraGameZoom": 180)",
+         "at /ParamsMap/CameraGameZoom: expected a field of view above 0 and below 180 degrees, "
+         "found 180"},
+        {R"("CameraSeekZoom": 0)",
+         "at /ParamsMap/CameraSeekZoom: expected a field of view above 0"},
+        {R"("EnemySpeed": "2.5")", ""},
+        {R"("GameStartDelayDuration": 0)", ""},
+        {R"("CameraMenuZoom": 179.5)", ""},
+        // Nothing reads it, so it may hold any kind of value.
+        {R"("AudibilityRadius": {"x": 1, "y": 2, "z": 3})", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string(R"({"ParamsMap": {)") + c.member + "}}";
+        try {
+            GameConfig::FromJson(text, "resources/config");
+            EXPECT_STREQ(c.message, "") << "accepted " << c.member;
+        } catch (const Engine::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("resources/config: ") + c.message),
+                      std::string::npos)
+                << "got: " << e.what() << "\nexpected: " << c.message;
+            EXPECT_NE(*c.message, '\0') << "refused " << c.member << ": " << e.what();
+        }
+    }
+}
