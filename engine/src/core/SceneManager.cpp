@@ -38,10 +38,13 @@ const SceneManager::Builder* FindBuilder(const std::string& path) {
 template <class Handlers, class... Args>
 void Notify(const Handlers& handlers, Args&... args) {
     auto copy = handlers;  // handlers may unsubscribe while notified
-    for (auto& [token, fn] : copy) {
+    // Plain names, not structured bindings, go into the lambdas: clang 14 (the fuzzing
+    // build) cannot capture a binding.
+    for (auto& handler : copy) {
+        const auto& token = handler.first;
         bool still = std::any_of(handlers.begin(), handlers.end(),
                                  [&](auto& h) { return h.first == token; });
-        if (still) Runtime::Guard([&] { fn(args...); });
+        if (still) Runtime::Guard([&] { handler.second(args...); });
     }
 }
 
@@ -62,8 +65,10 @@ void UnloadNow(Scene* scene) {
                             [&](auto& p) { return p.get() == scene; });
     };
     if (find() == loaded.end()) return;
-    for (auto& [type, sub] : State().subsystems)
+    for (auto& entry : State().subsystems) {
+        Subsystem* sub = entry.second.get();
         Runtime::Guard([&] { sub->OnSceneUnloading(*scene); });
+    }
     SceneInternals::DestroyAll(*scene);
     // Found again: callbacks may have added scenes to the list.
     auto it = find();
@@ -141,8 +146,10 @@ void DestroyAllScenes() {
     S().pending.clear();
     while (!S().loaded.empty()) {
         Scene* scene = S().loaded.back().get();
-        for (auto& [type, sub] : State().subsystems)
+        for (auto& entry : State().subsystems) {
+            Subsystem* sub = entry.second.get();
             Runtime::Guard([&] { sub->OnSceneUnloading(*scene); });
+        }
         SceneInternals::DestroyAll(*scene);
         const bool wasActive = S().active == scene;
         S().loaded.pop_back();
