@@ -112,9 +112,13 @@ bool Preferences::Open(const fs::path& dataDir) {
                               " (another program holds it); it is left as it is, and progress "
                               "will not be saved this time");
             return false;
-        case StoreFault::Unavailable:
-            LogConsole::Warning(file.string() + ": " + reason + "; progress will not be saved");
+        case StoreFault::Unavailable: {
+            std::error_code missing;
+            const bool there = fs::exists(file, missing);
+            LogConsole::Warning(file.string() + ": " + (there ? "" : "cannot be created: ") +
+                                reason + "; progress will not be saved");
             return false;
+        }
         case StoreFault::Damaged:
             break;
     }
