@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/MeshFilter.h"
 #include "engine/Physics.h"
@@ -16,8 +15,7 @@ bool SkipsFrame(bool isEven, int frameCount) {
 }
 
 bool Approximately(float a, float b) {
-    const float floor = 8 * std::numeric_limits<float>::denorm_min();
-    return std::fabs(a - b) < std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)), floor);
+    return Engine::Mathf::Approximately(a, b);
 }
 
 bool AnyPositiveSum(std::span<const float> values) {

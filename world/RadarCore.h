@@ -21,7 +21,8 @@ namespace Game::RadarCore {
 // A radar with the even phase works on odd frames, the other kind on even frames.
 bool SkipsFrame(bool isEven, int frameCount);
 
-// Relative tolerance of one millionth, floored at eight times the smallest positive float.
+// The engine's comparison: a relative tolerance of one millionth, floored at eight times the
+// smallest positive float.
 bool Approximately(float a, float b);
 
 bool AnyPositiveSum(std::span<const float> values);

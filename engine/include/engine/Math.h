@@ -106,7 +106,8 @@ inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-// Float equality within a few ulps of the larger magnitude, as engines compare floats.
+// Float equality within one millionth of the larger magnitude; the floor is eight times the
+// smallest positive float, so only values that small equal 0.
 bool Approximately(float a, float b);
 // Shortest signed difference between two angles in degrees, in (-180, 180].
 float DeltaAngle(float current, float target);

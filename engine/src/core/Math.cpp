@@ -1,7 +1,7 @@
 #include "engine/Math.h"
 
 #include <algorithm>
-#include <cfloat>
+#include <limits>
 
 namespace Engine {
 
@@ -106,7 +106,8 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& bIn, float t
 
 namespace Mathf {
 bool Approximately(float a, float b) {
-    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), FLT_EPSILON * 8);
+    const float floor = 8 * std::numeric_limits<float>::denorm_min();
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), floor);
 }
 float Repeat(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.0f, length); }
 float DeltaAngle(float current, float target) {

@@ -146,8 +146,12 @@ const StickCase kCases[] = {
      0.6f, false},
     {"KeyboardReleaseHoldsTheOutputs", "f1 axis Horizontal 1\nf2 axis Horizontal 0", 2, false, 1.5f,
      0, false},
-    {"AxesThatAreApproximatelyZeroCountAsNoInput",
-     "f1 axis Horizontal 1\nf2 axis Horizontal 0.0000001", 2, false, 1.5f, 0, false},
+    // Approximately zero is below eight times the smallest positive float; anything above is
+    // input, however small.
+    {"AxesThatAreApproximatelyZeroCountAsNoInput", "f1 axis Horizontal 1\nf2 axis Horizontal 1e-45",
+     2, false, 1.5f, 0, false},
+    {"ATinyAxisValueIsStillInput", "f1 axis Horizontal 1\nf2 axis Horizontal 0.0000001", 2, true,
+     1.5e-7f, 0, false},
 };
 
 class JoystickTest : public ::testing::TestWithParam<StickCase> {
