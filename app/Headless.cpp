@@ -35,6 +35,9 @@ int RunHeadless(const Options& options) {
             std::fprintf(stderr, "hideseek: stopped: %s\n", Engine::Runtime::FatalError().c_str());
             code = 1;
         }
+    } catch (const BadArgument& e) {
+        std::fprintf(stderr, "hideseek: %s\n", e.what());
+        code = 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hideseek: %s\n", e.what());
         code = 1;

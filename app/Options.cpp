@@ -26,7 +26,8 @@ Options:
   --headless           no window; a virtual clock at 60 frames per second
   --frames N           stop after N frames
   --seconds S          stop after S simulated seconds (headless)
-  --seed N             seed every random source (a seeded run repeats exactly)
+  --seed N             seed every random source (a seeded run repeats exactly); without
+                       it play seeds from the clock. Every run logs "Seed N" at start-up
   --data-dir DIR       folder of the stored progress (default: $XDG_DATA_HOME/hideseek)
   --content DIR        content folder (levels, resources; default: the built-in one)
   --input FILE         scripted input: timed key, axis, touch, mouse, click and app events

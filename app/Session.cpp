@@ -1,6 +1,9 @@
 #include "app/Session.h"
 
-#include <stdexcept>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include "app/GameContent.h"
 #include "core/utilities/MathUtil.h"
@@ -35,12 +38,32 @@ Engine::Ads::Settings AdsSettings(const Options& options) {
     return Engine::Ads::Settings::Parse(Engine::Content::ReadText("ads.json"),
                                         Engine::Content::Resolve("ads.json").string());
 }
+
+uint32_t ClockSeed() {
+    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+    const auto bits = static_cast<uint64_t>(ticks);
+    return static_cast<uint32_t>(bits ^ (bits >> 32));
+}
+
+// "Level1, Level2, ...": the scenes of the build list after the shell scene.
+std::string LevelNames() {
+    std::string names;
+    const auto& list = Engine::SceneManager::BuildList();
+    for (size_t i = 1; i < list.size(); ++i)
+        names += (names.empty() ? "" : ", ") + std::filesystem::path(list[i].path).stem().string();
+    return names;
+}
 }  // namespace
 
 Session::Session(const Options& options) : options_(options) {
     if (options_.contentDir) Engine::Content::SetRoot(*options_.contentDir);
-    // Every random source follows the seed, so a seeded run repeats exactly.
-    Engine::Random::Seed(options_.seed.value_or(Engine::Random::kDefaultSeed));
+    // Every random source follows the seed, so a seeded run repeats exactly. Play draws a
+    // new one from the clock; a screenshot keeps the fixed one, so that frame N is the same
+    // picture every time.
+    const uint32_t seed = options_.seed         ? *options_.seed
+                          : options_.screenshot ? Engine::Random::kDefaultSeed
+                                                : ClockSeed();
+    Engine::Random::Seed(seed);
     Utilities::MathUtil::ResetRandom();
     const std::filesystem::path dataDir =
         options_.dataDir ? std::filesystem::path(*options_.dataDir) : Engine::DataDir::Default();
@@ -49,6 +72,7 @@ Session::Session(const Options& options) : options_(options) {
     Engine::LogConsole::Info("Data folder: " + (ec ? dataDir : shown).string() + " (" +
                              (options_.dataDir ? "--data-dir" : Engine::DataDir::DefaultSource()) +
                              ")");
+    Engine::LogConsole::Info("Seed " + std::to_string(seed));
     Engine::Preferences::Open(dataDir);
     Game::GameContent::Install();
     Engine::Ads::Service::Configure(AdsSettings(options_));
@@ -67,8 +91,9 @@ void Session::Begin() {
     if (options_.scene) {
         int index = Engine::SceneManager::BuildIndexOfName(*options_.scene);
         if (index <= 0)
-            throw std::runtime_error("--scene: \"" + *options_.scene +
-                                     "\" is not a level of the build list");
+            throw BadArgument(
+                "--scene: \"" + *options_.scene +
+                "\" is not a level of the build list (expected one of: " + LevelNames() + ")");
         Engine::SceneManager::LoadScene(index, Engine::LoadSceneMode::Single);
     } else {
         Engine::SceneManager::LoadScene(0, Engine::LoadSceneMode::Single);

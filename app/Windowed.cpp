@@ -49,6 +49,8 @@ int RunWindowed(const Options& options, const Engine::WindowSettings& base) {
             try {
                 session.emplace(options);
                 session->Begin();
+            } catch (const BadArgument&) {
+                throw;  // a bad command line, not a content error: exit code 2
             } catch (const std::exception& e) {
                 // Content that does not read (the content list, an input script) is shown
                 // in the window like an error met while playing.
@@ -67,6 +69,9 @@ int RunWindowed(const Options& options, const Engine::WindowSettings& base) {
                         Engine::Window::Width(), Engine::Window::Height(),
                         Engine::Window::RendererName().c_str());
         }
+    } catch (const BadArgument& e) {
+        std::fprintf(stderr, "hideseek: %s\n", e.what());
+        code = 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hideseek: %s\n", e.what());
         code = 1;
