@@ -1,11 +1,18 @@
 #include "units/nodes/Walk.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "units/UnitView.h"
 
 namespace Game::Enemy::Walk {
+namespace {
+// The agent's own arrival distance when it has no stopping distance.
+constexpr float kArrival = 0.01f;
+}  // namespace
 
 void Start(UnitView& view, Engine::Ref<Engine::NavMeshAgent>& agent, Engine::Vec3 destination) {
     agent = view.MeshAgent;
@@ -19,7 +26,15 @@ void Start(UnitView& view, Engine::Ref<Engine::NavMeshAgent>& agent, Engine::Vec
 }
 
 void Redirect(Engine::NavMeshAgent& agent, Engine::Vec3 destination) {
-    if (!agent.SetDestination(destination)) agent.ResetPath();
+    if (!agent.SetDestination(destination)) {
+        agent.ResetPath();
+        return;
+    }
+    // Already there: the walk ends at once, not in the next frame once the crowd has planned
+    // a path of no length.
+    const Engine::Vec3 at = agent.GetTransform().Position(), to = agent.destination();
+    if (std::hypot(to.x - at.x, to.z - at.z) <= std::max(agent.stoppingDistance(), kArrival))
+        agent.ResetPath();
 }
 
 bool Arrived(const Engine::Ref<Engine::NavMeshAgent>& agent) {

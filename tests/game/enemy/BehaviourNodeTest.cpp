@@ -196,6 +196,43 @@ TEST(BehaviourNodeTest, WalkingNodesGoToTheirDestinationAndStopThere) {
     }
 }
 
+// A walking node sent to where its unit stands has arrived: it completes in the late phase of
+// the frame that entered it, its first processed frame.
+TEST(BehaviourNodeTest, AWalkToWhereTheUnitStandsCompletesInItsFirstProcessedFrame) {
+    const Vec2 spot{4, 4};
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Node>()> node;
+    } cases[] = {
+        {"PathTo",
+         [&] {
+             return std::make_shared<PathToNode>(Vec3{spot.x, 0, spot.y});
+         }},
+        {"ToTheSound", [] { return std::make_shared<GoToLastSeePlayerPositionNode>(); }},
+        {"PatrolToTheSound", [] { return std::make_shared<PathToRandomPositionNode>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyRig rig;
+        UnitView& unit = rig.Unit("Hider");
+        unit.SetPosition(spot);
+        rig.rig.scenario.Put("Seeker", -7, -7);
+        EnemyRig::SetGraph(unit, c.node());
+        rig.Manager().CreateEnemy(unit, true);
+        EnemyController& enemy = rig.Enemy(unit);
+        enemy.LastHearVictim = spot;
+        Engine::Runtime::Step();
+        Node* node = EnemyRig::Current(enemy);
+        ASSERT_NE(node, nullptr);
+        EXPECT_TRUE(node->IsCompleted());
+        EXPECT_EQ(unit.GetAnimationType(), AnimationType::Walk) << "until it is disposed";
+        Engine::Runtime::Step();
+        EXPECT_EQ(EnemyRig::Current(enemy), nullptr) << "the graph ends in this state";
+        EXPECT_EQ(unit.GetAnimationType(), AnimationType::Idle);
+        EXPECT_LT(Vec2::Distance(unit.Position(), spot), 0.05f);
+    }
+}
+
 // A wait completes in the first late phase in which game time is past its entry time plus
 // its time, so even a wait of 0 lasts until game time has moved on.
 TEST(BehaviourNodeTest, WaitsCompleteOnceGameTimeIsPastTheirTime) {
