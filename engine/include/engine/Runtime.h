@@ -3,6 +3,7 @@
 // animation → LateUpdate → tweens → render → scene load/unload completions → destroys.
 // Engine services (physics, animation, tweens, rendering...) plug in as subsystems.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,7 +61,7 @@ class Runtime {
 
     template <class T>
     static T& Get() {
-        if (auto* s = Find(typeid(T))) return static_cast<T&>(*s);
+        if (T* s = TryGet<T>()) return *s;
         auto owned = std::make_unique<T>();
         T& ref = *owned;
         Add(typeid(T), std::move(owned));
@@ -68,7 +69,11 @@ class Runtime {
     }
     template <class T>
     static T* TryGet() {
-        return static_cast<T*>(Find(typeid(T)));
+        // Looked up again only when the list of subsystems changed: queries run this on
+        // every call, and comparing type names is not free.
+        static constinit Cached cached{};
+        if (cached.epoch != epoch_) cached = {Find(typeid(T)), epoch_};
+        return static_cast<T*>(cached.subsystem);
     }
 
     // Runs `fn` and logs whatever it throws as an exception entry, as the frame loop
@@ -76,6 +81,11 @@ class Runtime {
     static void Guard(const std::function<void()>& fn);
 
   private:
+    struct Cached {
+        Subsystem* subsystem = nullptr;
+        uint64_t epoch = 0;
+    };
+    static inline uint64_t epoch_ = 1;  // grows whenever a subsystem comes or goes
     static Subsystem* Find(std::type_index type);
     static void Add(std::type_index type, std::unique_ptr<Subsystem> subsystem);
 };

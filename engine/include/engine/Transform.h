@@ -65,6 +65,7 @@ public:
 
 private:
     friend class GameObject;
+    friend struct ChangedTransforms;
     void Changed();
     void DetachFromParent();
 
@@ -76,6 +77,9 @@ private:
     mutable Matrix4x4 localToWorld_;
     mutable bool dirty_ = true;
     uint64_t worldVersion_ = 1;
+    // Systems keeping a copy of this world pose learn of changes from a list, not a scan.
+    uint16_t watchers_ = 0;
+    uint32_t listedAt_ = 0;  // 1 + index in the changed list; 0 = not listed
 };
 
 }  // namespace Engine

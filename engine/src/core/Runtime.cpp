@@ -190,8 +190,11 @@ void Runtime::Reset(ClockMode mode) {
     DestroyPending();
     st.scripts.clear();
     // Newest first: later subsystems may use earlier ones while shutting down.
-    while (!st.subsystems.empty())
+    while (!st.subsystems.empty()) {
+        ++epoch_;
         st.subsystems.pop_back();
+    }
+    ++epoch_;
     st.time = TimeState{};
     st.time.clock = mode;
     st.app = AppSettings{};
@@ -218,6 +221,7 @@ Subsystem* Runtime::Find(std::type_index type) {
 }
 
 void Runtime::Add(std::type_index type, std::unique_ptr<Subsystem> subsystem) {
+    ++epoch_;
     State().subsystems.emplace_back(type, std::move(subsystem));
 }
 

@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/ChangedTransforms.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 
 namespace Engine {
 
-Transform::~Transform() = default;
+Transform::~Transform() {
+    if (listedAt_) ChangedTransforms::Forget(*this);
+}
 
 void Transform::Changed() {
     dirty_ = true;
     ++worldVersion_;
+    if (watchers_ && !listedAt_) ChangedTransforms::List(*this);
     for (Transform* c : children_) c->Changed();
 }
 

@@ -1,14 +1,13 @@
 #pragma once
-// The backend side of a collider: its Bullet object, and the world shape that queries
-// test. Owned by the collider; registered with the physics system while enabled.
-
-#include <btBulletCollisionCommon.h>
+// The backend side of a collider: its shape placed in the world and its leaf in the
+// system's trees. Owned by the collider; registered with the physics system while enabled.
 
 #include <cstdint>
-#include <memory>
 
 #include "engine/Collider.h"
 #include "physics/WorldShape.h"
+
+struct btDbvtNode;
 
 namespace Engine {
 
@@ -20,23 +19,26 @@ struct ColliderBody {
 
     // The owner's shape as its transform and settings place it now.
     static WorldShape Describe(const Collider& collider);
-    // Moves and resizes the Bullet object to the owner's current pose.
+    // Takes the owner's current pose and size into `world` and `bounds`.
     void Refresh();
 
     Collider& owner;
     const uint64_t order;  // creation order: overlap results come in this order
-    std::unique_ptr<btConvexInternalShape> shape;
-    std::unique_ptr<btCollisionObject> object;
     WorldShape world;
+    Bounds bounds;  // tight world box of `world`
 
-    PhysicsSystem* system = nullptr;  // set while registered
-    size_t slot = 0;                  // index in the system's list while registered
-    uint64_t syncedVersion = 0;       // transform version of `world`
+    PhysicsSystem* system = nullptr;          // set while registered
+    size_t slot = 0;                          // index in the system's list while registered
+    btDbvtNode* leaf = nullptr;               // in the still or the moving tree
+    bool moving = false;                      // which tree holds the leaf
+    uint64_t addedEpoch = 0;                  // the system's frame count when it joined
+    bool stale = false;                       // a size changed: refresh before the next query
+    ColliderBody* nextOnTransform = nullptr;  // other colliders of the same transform
 };
 
-// Filter group bits of a layer; layers outside 0..31 match no mask.
-inline int LayerBits(int layer) {
-    return layer >= 0 && layer < 32 ? int(uint32_t(1) << layer) : 0;
+// The layer bit of a layer; layers outside 0..31 match no mask.
+inline uint32_t LayerBits(int layer) {
+    return layer >= 0 && layer < 32 ? uint32_t(1) << layer : 0;
 }
 
 }  // namespace Engine

@@ -1,31 +1,26 @@
 #pragma once
 // The one collision world of the process: every enabled collider of every loaded scene.
-// Collision only (no dynamics). Poses and layers are synced lazily before each query by
-// comparing each collider's transform version and layer with what the world holds.
+// Collision only (no dynamics). Colliders sit in two bounding-volume trees: the still tree
+// holds exact boxes of colliders that have not moved since the frame they came, the moving
+// tree holds boxes grown by a margin, so a small move costs no tree update. Before a query
+// only the colliders whose transforms changed since the last query are refreshed (the
+// transforms list themselves); layers are read from the objects at query time.
 // Bullet stays out of this header: engine tests include it.
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Physics.h"
 #include "engine/Runtime.h"
+#include "physics/WorldShape.h"
 
-class btBoxShape;
-class btCollisionDispatcher;
-class btCollisionShape;
-class btCollisionObject;
-class btCollisionWorld;
-class btDbvtBroadphase;
-class btDefaultCollisionConfiguration;
-class btNullPairCache;
-class btSphereShape;
-struct btCollisionObjectWrapper;
+struct btDbvt;
 struct btDbvtNode;
 
 namespace Engine {
 
-class GameObject;
 class Transform;
 struct ColliderBody;
 
@@ -37,10 +32,15 @@ class PhysicsSystem final : public Subsystem {
     void Add(ColliderBody& body);
     void Remove(ColliderBody& body);
     // A dimension of a registered collider changed: refresh it before the next query.
-    void Invalidate(const ColliderBody& body);
-    size_t ColliderCount() const { return entries_.size(); }
+    void Invalidate(ColliderBody& body);
+    size_t ColliderCount() const { return bodies_.size(); }
+    // Colliders in the moving tree (they moved after the frame they came in).
+    size_t MovingCount() const;
+    // Tree updates since start: a collider's box left its margin, or it changed trees.
+    uint64_t TreeUpdates() const { return treeUpdates_; }
 
-    // Keeps the broadphase tree tight: rebuilt after colliders came, refined otherwise.
+    // Keeps the trees tight: the still tree is rebuilt after colliders came, the moving
+    // tree refined a little.
     void OnFrameEnd() override;
 
     bool queriesHitTriggers = true;
@@ -58,41 +58,37 @@ class PhysicsSystem final : public Subsystem {
     // Heap blocks the backend has asked for since start (all systems of the process).
     static uint64_t BackendAllocations();
 
+    // How far a moving collider's tree box reaches beyond its shape.
+    static constexpr float kMovingMargin = 0.25f;
+
   private:
     void Sync();
+    void Refit(ColliderBody& body);
+    void Insert(ColliderBody& body, bool moving);
+    void Unlink(ColliderBody& body);
     // Calls `visit(body)` for each accepted collider touching the query shape until it
     // returns false.
     template <class Visit>
-    void ForEachTouching(const btCollisionObject& query, uint32_t mask, bool triggers, Visit visit);
-    // Places the query object: `shape` at `center`, turned by `orientation`.
-    void PlaceQuery(btCollisionShape* shape, Vec3 center, Quaternion orientation = {});
-    // Whether any accepted collider touches the placed query object.
-    bool AnyTouching(uint32_t mask, bool triggers);
-    bool Touching(const btCollisionObjectWrapper& query, ColliderBody& body);
-    bool TouchingByContact(const btCollisionObjectWrapper& query, ColliderBody& body);
+    void ForEachTouching(const WorldShape& query, uint32_t mask, bool triggers, Visit visit);
+    bool AnyTouching(const WorldShape& query, uint32_t mask, bool triggers);
+    static WorldShape BoxQuery(Vec3 center, Vec3 halfExtents, Quaternion orientation);
+    static WorldShape SphereQuery(Vec3 center, float radius);
 
-    std::unique_ptr<btDefaultCollisionConfiguration> config_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btNullPairCache> pairs_;  // queries only: no pairs are kept
-    std::unique_ptr<btDbvtBroadphase> broadphase_;
-    std::unique_ptr<btCollisionWorld> world_;
-
-    // What the sync before each query compares, packed for a linear walk.
-    struct Entry {
-        const Transform* transform;
-        const GameObject* object;
-        uint64_t version;  // transform version the backend holds; 0 = stale
-        int layer;         // layer the backend's filter group holds
-        ColliderBody* body;
+    std::unique_ptr<btDbvt> still_;
+    std::unique_ptr<btDbvt> moving_;
+    std::vector<ColliderBody*> bodies_;
+    // The first collider of each watched transform; the others follow nextOnTransform.
+    std::unordered_map<const Transform*, ColliderBody*> byTransform_;
+    std::vector<ColliderBody*> stale_;
+    uint64_t epoch_ = 1;       // frames ended
+    bool stillAdded_ = false;  // the still tree took colliders since its last rebuild
+    uint64_t treeUpdates_ = 0;
+    std::vector<ColliderBody*> found_;  // capacity kept >= bodies_.size()
+    struct Pending {
+        const btDbvtNode* node;
+        float entry;  // where the segment enters its box
     };
-    std::vector<Entry> entries_;
-    bool added_ = false;                    // colliders came since the last rebuild
-    std::vector<ColliderBody*> found_;      // capacity kept >= entries_.size()
-    std::vector<const btDbvtNode*> stack_;  // tree walk, reused
-
-    std::unique_ptr<btBoxShape> queryBox_;
-    std::unique_ptr<btSphereShape> querySphere_;
-    std::unique_ptr<btCollisionObject> queryObject_;
+    std::vector<Pending> pending_;  // tree walks, reused
 };
 
 }  // namespace Engine

@@ -297,6 +297,76 @@ TEST_F(Queries, CheckBoxAgreesWithSeparatingAxesOnRandomFlatAndSolidBoxes) {
     EXPECT_LT(overlapping, checked - 50);
 }
 
+// Distance from a capsule's core segment to a box, by dense sampling of the segment.
+float SampledSegmentBoxDistance(Vec3 a, Vec3 b, Vec3 c, Vec3 h, Quaternion q) {
+    const Quaternion inv = q.Inverse();
+    float best = 1e30f;
+    for (int i = 0; i <= 4000; ++i) {
+        const Vec3 p = inv * (Vec3::Lerp(a, b, float(i) / 4000) - c);
+        const Vec3 out{std::max(0.0f, std::abs(p.x) - h.x), std::max(0.0f, std::abs(p.y) - h.y),
+                       std::max(0.0f, std::abs(p.z) - h.z)};
+        best = std::min(best, out.Length());
+    }
+    return best;
+}
+
+TEST_F(Queries, CheckBoxAgainstTiltedCapsulesAgreesWithTheDistanceToTheirCore) {
+    uint32_t seed = 777;
+    auto rnd = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * float(seed >> 8) / float(1u << 24);
+    };
+    int checked = 0, touching = 0;
+    for (int i = 0; i < 300; ++i) {
+        Runtime::Reset();
+        GameObject* go = GameObject::Create("capsule");
+        go->GetTransform().SetPosition({rnd(-2, 2), rnd(-1, 1), rnd(-2, 2)});
+        go->GetTransform().SetRotation(Quaternion::Euler(rnd(0, 90), rnd(0, 360), rnd(0, 90)));
+        auto* capsule = go->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(rnd(0.1f, 0.6f));
+        capsule->SetHeight(capsule->Radius() * 2 + rnd(0, 3));
+        const Vec3 axis = go->GetTransform().TransformDirection({0, 1, 0});
+        const float half = capsule->Height() * 0.5f - capsule->Radius();
+        const Vec3 centre = go->GetTransform().Position();
+        const Vec3 c{rnd(-2, 2), rnd(-1, 1), rnd(-2, 2)};
+        const Vec3 h{rnd(0.1f, 1.5f), i % 3 ? rnd(0.05f, 1) : 0.0f, rnd(0.1f, 1.5f)};
+        const Quaternion q = Quaternion::Euler(rnd(0, 30), rnd(0, 360), 0);
+        const float d =
+            SampledSegmentBoxDistance(centre - axis * half, centre + axis * half, c, h, q) -
+            capsule->Radius();
+        if (std::abs(d) < 0.01f) continue;  // too close to call by sampling
+        ++checked;
+        touching += d < 0;
+        EXPECT_EQ(Physics::CheckBox(c, h, q), d < 0) << "case " << i << ", gap " << d;
+    }
+    EXPECT_GT(checked, 250);
+    EXPECT_GT(touching, 40);
+    EXPECT_LT(touching, checked - 40);
+}
+
+TEST_F(Queries, MovesOfEverySizeAreSeenExactlyAndSmallOnesSpareTheTree) {
+    BoxCollider* box = Box("box", {3, 0, 0}, {1, 1, 1});
+    Runtime::Step();  // the frame it came in is over: from now on it moves
+    PhysicsSystem& system = Runtime::Get<PhysicsSystem>();
+    float x = 3;
+    bool first = true;  // the first move changes trees
+    for (float step : {0.05f, 0.05f, 2.0f, -0.1f, 0.01f, -3.0f, 0.3f}) {
+        x += step;
+        box->GetTransform().SetPosition({x, 0, 0});
+        const uint64_t updates = system.TreeUpdates();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Linecast({-5, 0, 0}, {10, 0, 0}, hit)) << "at " << x;
+        EXPECT_NEAR(hit.distance, x - 0.5f + 5, 1e-5f) << "at " << x;
+        EXPECT_TRUE(Physics::CheckSphere({x + 0.55f, 0, 0}, 0.06f));
+        EXPECT_FALSE(Physics::CheckSphere({x + 0.6f, 0, 0}, 0.05f));
+        if (std::abs(step) <= 0.1f && !first) {
+            EXPECT_EQ(system.TreeUpdates(), updates) << "a move of " << step;
+        }
+        first = false;
+    }
+    EXPECT_EQ(system.MovingCount(), 1u);
+}
+
 TEST_F(Queries, CheckSphereAgainstEachShape) {
     Unit("unit", {0, 0, 0});  // capsule x,z = 0, y 0..2, radius 0.5
     Sphere("ball", {10, 0, 0}, 1);

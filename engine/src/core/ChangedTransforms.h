@@ -1,0 +1,44 @@
+#pragma once
+// The watched transforms whose world pose changed (their own move or an ancestor's) since
+// the watcher last took them, so that a system keeping copies of poses (the physics world)
+// refreshes only what moved instead of comparing every copy. One list for the process,
+// main thread only; a destroyed transform leaves it at once.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Transform.h"
+
+namespace Engine {
+
+struct ChangedTransforms {
+    // Watches nest: a transform stays watched until every Watch has its Unwatch.
+    static void Watch(Transform& t) { ++t.watchers_; }
+    static void Unwatch(Transform& t) {
+        if (t.watchers_ > 0) --t.watchers_;
+    }
+
+    // Calls visit(transform) for each listed transform, in the order they changed, and
+    // empties the list. A transform changed during the walk is listed again and visited.
+    template <class Visit>
+    static void Take(Visit visit) {
+        std::vector<Transform*>& list = Items();
+        for (size_t i = 0; i < list.size(); ++i) {
+            Transform* t = list[i];
+            if (!t) continue;
+            t->listedAt_ = 0;
+            list[i] = nullptr;
+            visit(*t);
+        }
+        list.clear();
+    }
+    static bool Empty();
+
+  private:
+    friend class Transform;
+    static void List(Transform& t);
+    static void Forget(Transform& t);
+    static std::vector<Transform*>& Items();
+};
+
+}  // namespace Engine
