@@ -20,7 +20,13 @@
 // - An agent joins its scene's crowd when it is enabled and the scene has a nav mesh (it
 //   waits otherwise, and after a new bake joins the new crowd). Disabling it leaves the
 //   crowd and drops its path; enabling puts it back at its current position. Destroying it
-//   frees its crowd slot.
+//   frees its crowd slot. The crowd takes as many agents as come. An agent too far from the
+//   mesh to be put on it tries again after a wait (up to a second), or as soon as it is
+//   moved or a mesh is baked; a destination asked for meanwhile is kept (pathPending) and
+//   walked to once it is on.
+// - Obstacle avoidance: an agent with avoidance steers around the other agents near it, at
+//   the quality it asks for (more samples cost more). One with none keeps clear of nobody:
+//   it follows its planned path exactly and costs next to nothing per frame.
 
 #include <memory>
 
@@ -35,6 +41,8 @@ class NavigationSystem;
 
 class NavMeshAgent final : public Behaviour {
   public:
+    enum class ObstacleAvoidance { None, Low, Medium, High };
+
     NavMeshAgent();
     ~NavMeshAgent() override;
 
@@ -51,9 +59,12 @@ class NavMeshAgent final : public Behaviour {
     void SetRadius(float metres);
     float height() const { return height_; }
     void SetHeight(float metres);
+    ObstacleAvoidance obstacleAvoidance() const { return avoidance_; }
+    void SetObstacleAvoidance(ObstacleAvoidance quality) { avoidance_ = quality; }
 
     // False when the agent is not on a mesh (disabled, no mesh in its scene, too far from
-    // it) or no mesh point lies near `target`.
+    // it: an enabled agent then keeps the destination for when it is) or no mesh point
+    // lies near `target`.
     bool SetDestination(Vec3 target);
     // The mesh point the agent is heading for (its last destination).
     Vec3 destination() const;
@@ -89,6 +100,7 @@ class NavMeshAgent final : public Behaviour {
     float radius_ = 0.3f;
     float height_ = 2;
     bool stopped_ = false;
+    ObstacleAvoidance avoidance_ = ObstacleAvoidance::Medium;
     std::unique_ptr<Nav::AgentState> state_;  // crowd membership and path progress
 };
 

@@ -1,25 +1,37 @@
 #pragma once
-// What a NavMeshAgent keeps of its crowd slot and walk. The slot belongs to one bake of
-// one scene's mesh (scene id + generation); a stale pair means the slot is gone.
+// What a NavMeshAgent keeps of its place on a scene's mesh and its walk. The place belongs
+// to one bake of one scene's mesh (scene id + generation); a stale pair means it is gone.
+// An agent that keeps clear of others holds a crowd slot; one that does not walks itself.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "nav/Walker.h"
 
 namespace Engine::Nav {
 
 struct AgentState {
     ObjectId scene;
     uint64_t generation = 0;
-    int index = -1;
+    bool joined = false;
+    int index = -1;                  // crowd slot, or -1 for an agent that walks itself
+    std::unique_ptr<Walker> walker;  // kept across joins once made
 
     bool hasDestination = false;
     bool arrived = false;
     Vec3 requested;    // as asked for
     Vec3 destination;  // the mesh point planned to
     float remaining = 0;
-    Vec3 lastWritten;  // where the crowd last put the transform
+    Vec3 lastWritten;  // where the update last put the transform
+
+    // After a failed join the agent tries again only after a wait that doubles up to a
+    // second, or at once when its transform moves or a mesh comes.
+    uint64_t retryAt = 0;
+    uint32_t retryWait = 0;
+    uint64_t failedAtVersion = 0;
+    uint64_t failedAtGeneration = 0;
 
     AgentState() = default;
     AgentState(const AgentState&) = delete;

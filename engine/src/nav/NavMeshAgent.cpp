@@ -47,7 +47,15 @@ void NavMeshAgent::SetIsStopped(bool stopped) {
 bool NavMeshAgent::SetDestination(Vec3 target) {
     if (!IsActiveAndEnabled()) return false;
     auto& nav = Runtime::Get<NavigationSystem>();
-    return nav.Join(*this) && nav.RequestPath(*this, target);
+    if (nav.Join(*this)) return nav.RequestPath(*this, target);
+    // Off the mesh: kept for when the agent is put on it.
+    Nav::AgentState& s = *state_;
+    s.requested = s.destination = target;
+    s.hasDestination = true;
+    s.arrived = false;
+    const Vec3 at = GetTransform().Position();
+    s.remaining = std::hypot(at.x - target.x, at.z - target.z);
+    return false;
 }
 
 Vec3 NavMeshAgent::destination() const {
@@ -56,8 +64,10 @@ Vec3 NavMeshAgent::destination() const {
 
 void NavMeshAgent::ResetPath() {
     Nav::AgentState& s = *state_;
-    if (auto* nav = Runtime::TryGet<NavigationSystem>())
+    if (auto* nav = Runtime::TryGet<NavigationSystem>()) {
         if (auto* crowd = nav->CrowdOf(s)) crowd->StopAt(s.index);
+        if (auto* walker = nav->WalkerOf(s)) walker->Drop();
+    }
     s.hasDestination = false;
     s.arrived = false;
     s.remaining = 0;
@@ -72,32 +82,34 @@ bool NavMeshAgent::pathPending() const {
     const Nav::AgentState& s = *state_;
     if (!s.hasDestination || s.arrived) return false;
     auto* nav = Runtime::TryGet<NavigationSystem>();
-    auto* crowd = nav ? nav->CrowdOf(s) : nullptr;
-    if (!crowd) return true;  // waiting to be put back on the mesh
-    unsigned char st = crowd->Agent(s.index).targetState;
-    return st == DT_CROWDAGENT_TARGET_REQUESTING || st == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-           st == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+    if (auto* crowd = nav ? nav->CrowdOf(s) : nullptr) return crowd->Pending(s.index);
+    if (auto* walker = nav ? nav->WalkerOf(s) : nullptr) return walker->Pending();
+    return true;  // waiting to be put back on the mesh
 }
 
 bool NavMeshAgent::hasPath() const {
     const Nav::AgentState& s = *state_;
     if (!s.hasDestination || s.arrived) return false;
     auto* nav = Runtime::TryGet<NavigationSystem>();
-    auto* crowd = nav ? nav->CrowdOf(s) : nullptr;
-    return crowd && crowd->Agent(s.index).targetState == DT_CROWDAGENT_TARGET_VALID;
+    if (auto* crowd = nav ? nav->CrowdOf(s) : nullptr)
+        return crowd->Agent(s.index).targetState == DT_CROWDAGENT_TARGET_VALID;
+    auto* walker = nav ? nav->WalkerOf(s) : nullptr;
+    return walker && walker->HasPath() && !walker->Pending();
 }
 
 Vec3 NavMeshAgent::velocity() const {
     auto* nav = Runtime::TryGet<NavigationSystem>();
-    auto* crowd = nav ? nav->CrowdOf(*state_) : nullptr;
-    if (!crowd) return {};
-    const float* v = crowd->Agent(state_->index).vel;
-    return {v[0], 0, v[2]};
+    if (auto* crowd = nav ? nav->CrowdOf(*state_) : nullptr) {
+        const float* v = crowd->Agent(state_->index).vel;
+        return {v[0], 0, v[2]};
+    }
+    if (auto* walker = nav ? nav->WalkerOf(*state_) : nullptr) return walker->Velocity();
+    return {};
 }
 
 bool NavMeshAgent::isOnNavMesh() const {
     auto* nav = Runtime::TryGet<NavigationSystem>();
-    return nav && nav->CrowdOf(*state_);
+    return nav && nav->NavOf(*state_);
 }
 
 bool NavMeshAgent::Warp(Vec3 position) {
@@ -114,6 +126,7 @@ std::unique_ptr<Component> NavMeshAgent::Clone() const {
     copy->radius_ = radius_;
     copy->height_ = height_;
     copy->stopped_ = stopped_;
+    copy->avoidance_ = avoidance_;
     return copy;
 }
 

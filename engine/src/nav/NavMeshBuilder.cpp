@@ -1,5 +1,6 @@
 #include "nav/NavMeshBuilder.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
@@ -109,9 +110,11 @@ std::vector<unsigned char> FloorAreas(const NavMeshBakeInput& in) {
 // Removes each wall's footprint. The box is widened by half a cell so that a wall thinner
 // than a cell still covers the cells it touches, and reaches agentHeight further down so
 // nothing stands under a low overhang.
-void MarkObstacles(rcContext& ctx, const NavMeshBakeInput& in, rcCompactHeightfield& chf) {
+void MarkObstacles(rcContext& ctx, const NavMeshBakeInput& in, const std::vector<int>& which,
+                   rcCompactHeightfield& chf) {
     const float grow = in.cellSize * 0.5f;
-    for (const auto& box : in.obstacles) {
+    for (int index : which) {
+        const auto& box = in.obstacles[size_t(index)];
         float hx = box.halfExtents.x + grow, hz = box.halfExtents.z + grow;
         float s = std::sin(box.yawDegrees * kDeg2Rad), c = std::cos(box.yawDegrees * kDeg2Rad);
         // Heading convention: local +z turns toward +x as yaw grows.
@@ -129,72 +132,134 @@ void MarkObstacles(rcContext& ctx, const NavMeshBakeInput& in, rcCompactHeightfi
     }
 }
 
-}  // namespace
+// The settings every tile is built with, in cells.
+struct Grid {
+    float cs = 0, ch = 0;
+    int walkableHeight = 0, walkableClimb = 0, walkableRadius = 0;
+    int border = 0;  // cells around a tile that it reads but does not own
+    float bmin[3] = {}, bmax[3] = {};
+    int tilesX = 0, tilesZ = 0;
+    float TileWidth() const { return float(kTileCells) * cs; }
+};
 
-NavMeshPtr BuildNavMesh(const NavMeshBakeInput& in, std::string_view owner) {
-    const Failure fail(owner);
-    Validate(in, fail);
-    std::vector<unsigned char> areas = FloorAreas(in);
-    if (std::none_of(areas.begin(), areas.end(), [](unsigned char a) { return a != RC_NULL_AREA; }))
-        fail("no floor triangle is flatter than maxSlopeDegrees (" +
-             std::to_string(in.maxSlopeDegrees) + ")");
+// What falls into each tile (its border included): walkable floor triangles and walls.
+struct TileInput {
+    std::vector<int> triangles;  // three vertex indices per triangle
+    std::vector<unsigned char> areas;
+    std::vector<int> obstacles;
+};
+
+struct TileData {
+    unsigned char* data = nullptr;
+    int size = 0;
+    int polys = 0;
+    TileData() = default;
+    TileData(const TileData&) = delete;
+    TileData& operator=(const TileData&) = delete;
+    TileData(TileData&& o) noexcept : data(o.data), size(o.size), polys(o.polys) {
+        o.data = nullptr;
+    }
+    ~TileData() { dtFree(data); }
+};
+
+// The tile range a horizontal box [x0, x1] x [z0, z1] touches, border included.
+void TileRange(const Grid& g, float x0, float z0, float x1, float z1, int& tx0, int& tz0, int& tx1,
+               int& tz1) {
+    const float w = g.TileWidth(), pad = float(g.border) * g.cs;
+    tx0 = std::max(0, int(std::floor((x0 - pad - g.bmin[0]) / w)));
+    tz0 = std::max(0, int(std::floor((z0 - pad - g.bmin[2]) / w)));
+    tx1 = std::min(g.tilesX - 1, int(std::floor((x1 + pad - g.bmin[0]) / w)));
+    tz1 = std::min(g.tilesZ - 1, int(std::floor((z1 + pad - g.bmin[2]) / w)));
+}
+
+std::vector<TileInput> SortIntoTiles(const NavMeshBakeInput& in, const Grid& g,
+                                     const std::vector<unsigned char>& areas) {
+    std::vector<TileInput> tiles(size_t(g.tilesX) * size_t(g.tilesZ));
+    int tx0, tz0, tx1, tz1;
+    for (size_t t = 0; t < areas.size(); ++t) {
+        if (areas[t] == RC_NULL_AREA) continue;
+        const int* v = &in.floorTriangles[t * 3];
+        float x0 = INFINITY, z0 = INFINITY, x1 = -INFINITY, z1 = -INFINITY;
+        for (int k = 0; k < 3; ++k) {
+            const Vec3 p = in.floorVertices[size_t(v[k])];
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
+        }
+        TileRange(g, x0, z0, x1, z1, tx0, tz0, tx1, tz1);
+        for (int z = tz0; z <= tz1; ++z)
+            for (int x = tx0; x <= tx1; ++x) {
+                TileInput& tile = tiles[size_t(z) * size_t(g.tilesX) + size_t(x)];
+                tile.triangles.insert(tile.triangles.end(), v, v + 3);
+                tile.areas.push_back(areas[t]);
+            }
+    }
+    for (size_t i = 0; i < in.obstacles.size(); ++i) {
+        const auto& b = in.obstacles[i];
+        // The footprint's circle bounds it whatever the yaw.
+        const float r = std::hypot(b.halfExtents.x, b.halfExtents.z) + in.cellSize;
+        TileRange(g, b.center.x - r, b.center.z - r, b.center.x + r, b.center.z + r, tx0, tz0, tx1,
+                  tz1);
+        for (int z = tz0; z <= tz1; ++z)
+            for (int x = tx0; x <= tx1; ++x)
+                tiles[size_t(z) * size_t(g.tilesX) + size_t(x)].obstacles.push_back(int(i));
+    }
+    return tiles;
+}
+
+// One tile through Recast, as Detour tile data; no data when it holds no walkable floor.
+TileData BuildTile(const NavMeshBakeInput& in, const Grid& g, const TileInput& tile, int tx, int tz,
+                   const Failure& fail) {
+    TileData out;
+    if (tile.areas.empty()) return out;
     BakeContext ctx;
-
-    const float cs = in.cellSize, ch = in.cellHeight;
-    const int walkableHeight = std::max(3, int(std::ceil(in.agentHeight / ch)));
-    const int walkableClimb = int(std::floor(in.agentMaxClimb / ch));
-    // Rounded up to whole cells: the clearance is never less than the radius.
-    const int walkableRadius = int(std::ceil(in.agentRadius / cs - 1e-4f));
-
-    const float* verts = &in.floorVertices[0].x;
-    static_assert(sizeof(Vec3) == 3 * sizeof(float));
-    const int nverts = int(in.floorVertices.size());
-    const int ntris = int(in.floorTriangles.size() / 3);
-    float bmin[3], bmax[3];
-    rcCalcBounds(verts, nverts, bmin, bmax);
-    bmax[1] += in.agentHeight;
-    int width = 0, height = 0;
-    rcCalcGridSize(bmin, bmax, cs, &width, &height);
-    if (width <= 0 || height <= 0) fail("the floor has no extent on the ground plane");
-    if (double(width) * height > 16.0e6)
-        fail("the floor is too large for cell size " + std::to_string(cs) + " (" +
-             std::to_string(width) + " x " + std::to_string(height) + " cells)");
+    const float cs = g.cs, ch = g.ch;
+    const float w = g.TileWidth(), pad = float(g.border) * cs;
+    float tmin[3] = {g.bmin[0] + float(tx) * w, g.bmin[1], g.bmin[2] + float(tz) * w};
+    float tmax[3] = {tmin[0] + w, g.bmax[1], tmin[2] + w};
+    float bmin[3] = {tmin[0] - pad, tmin[1], tmin[2] - pad};
+    float bmax[3] = {tmax[0] + pad, tmax[1], tmax[2] + pad};
+    const int size = kTileCells + 2 * g.border;
 
     RcPtr<rcHeightfield> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, width, height, bmin, bmax, cs, ch))
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, size, size, bmin, bmax, cs, ch))
         fail.Step("creating the height field", ctx);
-    if (!rcRasterizeTriangles(&ctx, verts, nverts, in.floorTriangles.data(), areas.data(), ntris,
-                              *solid, walkableClimb))
+    const float* verts = &in.floorVertices[0].x;
+    static_assert(sizeof(Vec3) == 3 * sizeof(float));
+    if (!rcRasterizeTriangles(&ctx, verts, int(in.floorVertices.size()), tile.triangles.data(),
+                              tile.areas.data(), int(tile.areas.size()), *solid, g.walkableClimb))
         fail.Step("rasterising the floor", ctx);
     // No ledge filter: it treats the grid's edge as a drop and would shave one more cell off
     // every floor edge; erosion below already keeps the radius from every edge and drop.
-    rcFilterLowHangingWalkableObstacles(&ctx, walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, walkableHeight, *solid);
+    rcFilterLowHangingWalkableObstacles(&ctx, g.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, g.walkableHeight, *solid);
 
     RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, walkableHeight, walkableClimb, *solid, *chf))
+    if (!chf || !rcBuildCompactHeightfield(&ctx, g.walkableHeight, g.walkableClimb, *solid, *chf))
         fail.Step("building the compact height field", ctx);
     solid.reset();
     // Walls first, so that erosion keeps the agent's radius from them too.
-    MarkObstacles(ctx, in, *chf);
-    if (walkableRadius > 0 && !rcErodeWalkableArea(&ctx, walkableRadius, *chf))
+    MarkObstacles(ctx, in, tile.obstacles, *chf);
+    if (g.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, g.walkableRadius, *chf))
         fail.Step("eroding by the agent radius", ctx);
     if (!rcBuildDistanceField(&ctx, *chf)) fail.Step("building the distance field", ctx);
     const int minRegion = int(in.minRegionArea / (cs * cs));
     // Regions below this many cells merge into a neighbour: fewer, larger polygons.
     const int mergeRegion = std::max(minRegion, 400);
-    if (!rcBuildRegions(&ctx, *chf, 0, minRegion, mergeRegion)) fail.Step("building regions", ctx);
+    if (!rcBuildRegions(&ctx, *chf, g.border, minRegion, mergeRegion))
+        fail.Step("building regions", ctx);
 
     RcPtr<rcContourSet> contours(rcAllocContourSet());
     const int maxEdgeLen = int(12.0f / cs);
     if (!contours || !rcBuildContours(&ctx, *chf, 1.3f, maxEdgeLen, *contours))
         fail.Step("tracing contours", ctx);
+    if (contours->nconts == 0) return out;
     RcPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
     if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, DT_VERTS_PER_POLYGON, *pmesh))
         fail.Step("building polygons", ctx);
-    if (pmesh->npolys == 0)
-        fail("no walkable floor is left once walls and the agent radius (" +
-             std::to_string(in.agentRadius) + ") are taken off");
+    if (pmesh->npolys == 0) return out;
+    if (pmesh->nverts >= 0xffff)
+        fail("a tile has too many vertices (" + std::to_string(pmesh->nverts) +
+             "); use a larger cell size");
     RcPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
     if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cs * 6.0f, ch, *dmesh))
         fail.Step("building the detail mesh", ctx);
@@ -225,6 +290,9 @@ NavMeshPtr BuildNavMesh(const NavMeshBakeInput& in, std::string_view owner) {
     params.walkableHeight = in.agentHeight;
     params.walkableRadius = in.agentRadius;
     params.walkableClimb = in.agentMaxClimb;
+    params.tileX = tx;
+    params.tileY = tz;
+    params.tileLayer = 0;
     rcVcopy(params.bmin, pmesh->bmin);
     rcVcopy(params.bmax, pmesh->bmax);
     params.bmin[1] -= lift;
@@ -232,21 +300,76 @@ NavMeshPtr BuildNavMesh(const NavMeshBakeInput& in, std::string_view owner) {
     params.cs = cs;
     params.ch = ch;
     params.buildBvTree = true;
-    if (pmesh->nverts >= 0xffff)
-        fail("the mesh has too many vertices (" + std::to_string(pmesh->nverts) +
-             "); use a larger cell size");
+    if (!dtCreateNavMeshData(&params, &out.data, &out.size))
+        fail("Detour rejected the mesh data of tile " + std::to_string(tx) + ", " +
+             std::to_string(tz));
+    out.polys = pmesh->npolys;
+    return out;
+}
 
-    unsigned char* data = nullptr;
-    int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize)) fail("Detour rejected the mesh data");
+}  // namespace
+
+NavMeshPtr BuildNavMesh(const NavMeshBakeInput& in, std::string_view owner) {
+    const Failure fail(owner);
+    Validate(in, fail);
+    std::vector<unsigned char> areas = FloorAreas(in);
+    if (std::none_of(areas.begin(), areas.end(), [](unsigned char a) { return a != RC_NULL_AREA; }))
+        fail("no floor triangle is flatter than maxSlopeDegrees (" +
+             std::to_string(in.maxSlopeDegrees) + ")");
+
+    Grid g;
+    g.cs = in.cellSize;
+    g.ch = in.cellHeight;
+    g.walkableHeight = std::max(3, int(std::ceil(in.agentHeight / g.ch)));
+    g.walkableClimb = int(std::floor(in.agentMaxClimb / g.ch));
+    // Rounded up to whole cells: the clearance is never less than the radius.
+    g.walkableRadius = int(std::ceil(in.agentRadius / g.cs - 1e-4f));
+    g.border = g.walkableRadius + 3;
+    rcCalcBounds(&in.floorVertices[0].x, int(in.floorVertices.size()), g.bmin, g.bmax);
+    g.bmax[1] += in.agentHeight;
+    int width = 0, height = 0;
+    rcCalcGridSize(g.bmin, g.bmax, g.cs, &width, &height);
+    if (width <= 0 || height <= 0) fail("the floor has no extent on the ground plane");
+    if (double(width) * height > 16.0e6)
+        fail("the floor is too large for cell size " + std::to_string(g.cs) + " (" +
+             std::to_string(width) + " x " + std::to_string(height) + " cells)");
+    g.tilesX = (width + kTileCells - 1) / kTileCells;
+    g.tilesZ = (height + kTileCells - 1) / kTileCells;
+
+    const std::vector<TileInput> inputs = SortIntoTiles(in, g, areas);
+    std::vector<TileData> tiles;
+    tiles.reserve(inputs.size());
+    int maxPolys = 0;
+    for (int tz = 0; tz < g.tilesZ; ++tz)
+        for (int tx = 0; tx < g.tilesX; ++tx) {
+            tiles.push_back(
+                BuildTile(in, g, inputs[size_t(tz) * size_t(g.tilesX) + size_t(tx)], tx, tz, fail));
+            maxPolys = std::max(maxPolys, tiles.back().polys);
+        }
+    if (maxPolys == 0)
+        fail("no walkable floor is left once walls and the agent radius (" +
+             std::to_string(in.agentRadius) + ") are taken off");
+
+    // 32-bit polygon references: tile and polygon bits must leave Detour its salt bits.
+    const unsigned tileBits = dtIlog2(dtNextPow2(unsigned(g.tilesX * g.tilesZ)));
+    const unsigned polyBits = dtIlog2(dtNextPow2(unsigned(maxPolys)));
+    if (tileBits + polyBits > 22)
+        fail("the floor needs " + std::to_string(g.tilesX * g.tilesZ) + " tiles of up to " +
+             std::to_string(maxPolys) + " polygons, more than a mesh can address");
     NavMeshPtr mesh(dtAllocNavMesh());
-    if (!mesh) {
-        dtFree(data);
-        fail("out of memory for the nav mesh");
-    }
-    if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        fail("Detour could not load the mesh data");
+    if (!mesh) fail("out of memory for the nav mesh");
+    dtNavMeshParams params{};
+    rcVcopy(params.orig, g.bmin);
+    params.tileWidth = g.TileWidth();
+    params.tileHeight = g.TileWidth();
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << polyBits;
+    if (dtStatusFailed(mesh->init(&params))) fail("Detour could not set up the mesh");
+    for (TileData& tile : tiles) {
+        if (!tile.data) continue;
+        if (dtStatusFailed(mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr)))
+            fail("Detour could not load a tile of the mesh");
+        tile.data = nullptr;  // the mesh owns it now
     }
     return mesh;
 }

@@ -1,13 +1,10 @@
-// The agent side of the navigation system: crowd membership, the frame update and the
-// write-back to transforms.
-
-#include <DetourCommon.h>
+// The agent side of the navigation system: joining the mesh (a crowd slot or a walk of its
+// own), the frame update and the write-back to transforms.
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -21,22 +18,28 @@ namespace {
 constexpr float kPlaceDistance = 2.0f;
 // How far from the mesh a destination may lie and still be walked to (its nearest point).
 constexpr float kTargetDistance = 5.0f;
-// A transform moved by more than this since the crowd wrote it was moved from outside.
+// A transform moved by more than this since the update wrote it was moved from outside.
 constexpr float kMovedOutside = 1e-4f;
 // A move from outside up to this long slides the agent over the surface, keeping its path;
 // a longer one (a teleport) puts it down afresh and plans again.
 constexpr float kSlideLimit = 1.0f;
 // Closer than this to the end of its path an agent has arrived (Detour's corner pruning).
 constexpr float kArrived = 0.01f;
+// The longest wait, in updates, between tries to put an agent on the mesh.
+constexpr uint32_t kLongestRetryWait = 60;
 
 float Distance2D(Vec3 a, Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
-bool Pending(unsigned char targetState) {
-    return targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
-           targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-           targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+bool WalksItself(const NavMeshAgent& a) {
+    return a.obstacleAvoidance() == NavMeshAgent::ObstacleAvoidance::None;
+}
+
+CrowdAgentSettings SettingsOf(const NavMeshAgent& a) {
+    CrowdAgentSettings s{a.radius(), a.height(), a.speed(), a.acceleration(), a.isStopped()};
+    s.avoidance = (unsigned char)std::max(0, int(a.obstacleAvoidance()) - 1);
+    return s;
 }
 
 }  // namespace
@@ -51,65 +54,106 @@ void NavigationSystem::Unregister(NavMeshAgent& agent) {
     std::erase_if(agents_, [&](const Ref<NavMeshAgent>& r) { return r == ref || !r; });
 }
 
-SceneCrowd* NavigationSystem::CrowdOf(const AgentState& s) {
-    if (s.index < 0) return nullptr;
+SceneNav* NavigationSystem::NavOf(const AgentState& s) {
+    if (!s.joined) return nullptr;
     SceneNav* nav = FindNav(s.scene);
-    return nav && nav->generation == s.generation ? nav->crowd.get() : nullptr;
+    return nav && nav->generation == s.generation ? nav : nullptr;
+}
+
+SceneCrowd* NavigationSystem::CrowdOf(const AgentState& s) {
+    SceneNav* nav = s.index >= 0 ? NavOf(s) : nullptr;
+    return nav ? nav->crowd.get() : nullptr;
+}
+
+Walker* NavigationSystem::WalkerOf(const AgentState& s) {
+    return s.index < 0 && NavOf(s) ? s.walker.get() : nullptr;
+}
+
+int NavigationSystem::JoinedCount(ObjectId scene) {
+    SceneNav* nav = FindNav(scene);
+    return nav ? nav->crowd->ActiveCount() + nav->walkers : -1;
 }
 
 void NavigationSystem::Leave(AgentState& s) {
-    if (SceneCrowd* crowd = CrowdOf(s)) crowd->Remove(s.index);
+    if (SceneNav* nav = NavOf(s)) {
+        if (s.index >= 0)
+            nav->crowd->Remove(s.index);
+        else
+            --nav->walkers;
+    }
+    if (s.walker) s.walker->Drop();
+    s.joined = false;
     s.index = -1;
     s.generation = 0;
     s.scene = {};
 }
 
-static CrowdAgentSettings SettingsOf(const NavMeshAgent& a) {
-    return {a.radius(), a.height(), a.speed(), a.acceleration(), a.isStopped()};
-}
-
 bool NavigationSystem::Join(NavMeshAgent& agent) {
     AgentState& s = *agent.state_;
     const ObjectId scene = agent.GetGameObject().GetScene().Id();
-    if (s.scene == scene && CrowdOf(s)) return true;
+    if (s.scene == scene && NavOf(s) && (s.index < 0) == WalksItself(agent)) return true;
     Leave(s);
     SceneNav* nav = FindNav(scene);
-    if (!nav) return false;
     Transform& t = agent.GetTransform();
-    const Vec3 at = t.Position();
     NearestPoint near;
-    if (!nav->mesh->FindNearest(at, nav->mesh->Extents(kPlaceDistance), near) ||
-        near.horizontalDistance > kPlaceDistance)
-        return false;
-    const int index = nav->crowd->Add(near.point, SettingsOf(agent));
-    if (index < 0) {
-        if (!warnedFull_)
-            LogConsole::Warning("Nav agent \"" + agent.GetGameObject().Path() +
-                                "\" finds its scene's crowd full (" +
-                                std::to_string(SceneCrowd::kMaxAgents) + " agents)");
-        warnedFull_ = true;
+    if (!nav || !nav->mesh->FindNearest(t.Position(), nav->mesh->Extents(kPlaceDistance), near) ||
+        near.horizontalDistance > kPlaceDistance) {
+        s.retryWait = std::min(kLongestRetryWait, std::max(1u, s.retryWait * 2));
+        s.retryAt = updates_ + s.retryWait;
+        s.failedAtVersion = t.WorldVersion();
+        s.failedAtGeneration = nextGeneration_;
         return false;
     }
+    if (WalksItself(agent)) {
+        if (!s.walker) s.walker = std::make_unique<Walker>();
+        s.walker->Place(near);
+        s.index = -1;
+        ++nav->walkers;
+    } else {
+        s.index = nav->crowd->Add(near.point, SettingsOf(agent));
+        if (s.index < 0) return false;
+    }
+    s.joined = true;
+    s.retryWait = 0;
     s.scene = scene;
     s.generation = nav->generation;
-    s.index = index;
+    const Vec3 at = t.Position();
     const Vec3 placed{near.point.x, at.y, near.point.z};
     if (!(placed == at)) t.SetPosition(placed);
     s.lastWritten = placed;
-    // A destination survives a move or a new bake; it is planned again from here.
-    if (s.hasDestination && !s.arrived) RequestPath(agent, s.requested);
+    // A destination survives a move or a new bake; it is planned again from here. One that
+    // no longer has a mesh near it ends the walk where the agent stands.
+    if (s.hasDestination && !s.arrived && !RequestPath(agent, s.requested)) {
+        s.arrived = true;
+        s.remaining = 0;
+    }
     return true;
+}
+
+bool NavigationSystem::JoinOrWait(NavMeshAgent& agent) {
+    AgentState& s = *agent.state_;
+    if (NavOf(s)) return Join(agent);
+    if (s.retryWait > 0 && updates_ < s.retryAt &&
+        agent.GetTransform().WorldVersion() == s.failedAtVersion &&
+        nextGeneration_ == s.failedAtGeneration)
+        return false;
+    return Join(agent);
 }
 
 bool NavigationSystem::RequestPath(NavMeshAgent& agent, Vec3 target) {
     AgentState& s = *agent.state_;
-    SceneCrowd* crowd = CrowdOf(s);
-    if (!crowd) return false;
-    SceneNavMesh& mesh = crowd->Mesh();
+    SceneNav* nav = NavOf(s);
+    if (!nav) return false;
+    SceneNavMesh& mesh = *nav->mesh;
     NearestPoint near;
     if (!mesh.FindNearest(target, mesh.Extents(kTargetDistance), near) ||
-        near.horizontalDistance > kTargetDistance || !crowd->RequestTarget(s.index, near))
+        near.horizontalDistance > kTargetDistance)
         return false;
+    if (s.index >= 0) {
+        if (!nav->crowd->RequestTarget(s.index, near)) return false;
+    } else {
+        s.walker->Request(near);
+    }
     s.requested = target;
     s.destination = near.point;
     s.hasDestination = true;
@@ -132,7 +176,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, Vec3 position) {
 
 void NavigationSystem::BeforeCrowd(NavMeshAgent& agent) {
     AgentState& s = *agent.state_;
-    if (!Join(agent)) return;
+    if (!JoinOrWait(agent)) return;
     Transform& t = agent.GetTransform();
     const Vec3 at = t.Position();
     const float moved = Distance2D(at, s.lastWritten);
@@ -140,67 +184,83 @@ void NavigationSystem::BeforeCrowd(NavMeshAgent& agent) {
         Leave(s);
         if (!Join(agent)) return;
     } else if (moved > kMovedOutside) {
-        const Vec3 slid = CrowdOf(s)->Slide(s.index, at);
+        const Vec3 slid =
+            s.index >= 0 ? CrowdOf(s)->Slide(s.index, at) : s.walker->Slide(*NavOf(s)->mesh, at);
         const Vec3 placed{slid.x, at.y, slid.z};
         if (!(placed == at)) t.SetPosition(placed);
         s.lastWritten = placed;
     }
-    CrowdOf(s)->Configure(s.index, SettingsOf(agent));
+    if (s.index >= 0) CrowdOf(s)->Configure(s.index, SettingsOf(agent));
 }
 
 void NavigationSystem::AfterCrowd(NavMeshAgent& agent, float dt) {
     AgentState& s = *agent.state_;
-    SceneCrowd* crowd = CrowdOf(s);
-    if (!crowd) return;
-    const dtCrowdAgent& ag = crowd->Agent(s.index);
+    SceneNav* nav = NavOf(s);
+    if (!nav) return;
+    Vec3 position, velocity;
+    bool pending = false, valid = false;
+    SceneCrowd* crowd = s.index >= 0 ? nav->crowd.get() : nullptr;
+    if (crowd) {
+        const dtCrowdAgent& ag = crowd->Agent(s.index);
+        position = {ag.npos[0], ag.npos[1], ag.npos[2]};
+        velocity = {ag.vel[0], 0, ag.vel[2]};
+        pending = crowd->Pending(s.index);
+        valid = ag.targetState == DT_CROWDAGENT_TARGET_VALID;
+    } else {
+        Walker& w = *s.walker;
+        w.Update(*nav->mesh, {agent.speed(), agent.acceleration(), agent.isStopped()}, dt);
+        position = w.Position();
+        velocity = w.Velocity();
+        pending = w.Pending();
+        valid = w.HasPath();
+    }
     Transform& t = agent.GetTransform();
     const Vec3 at = t.Position();
-    const Vec3 now{ag.npos[0], at.y, ag.npos[2]};
+    const Vec3 now{position.x, at.y, position.z};
     if (!(now == at)) t.SetPosition(now);
     s.lastWritten = now;
 
-    const float vx = ag.vel[0], vz = ag.vel[2];
-    if (vx * vx + vz * vz > 1e-6f && dt > 0) {
+    if (velocity.x * velocity.x + velocity.z * velocity.z > 1e-6f && dt > 0) {
         Vec3 euler = t.EulerAngles();
-        const float heading = std::atan2(vx, vz) * kRad2Deg;
+        const float heading = std::atan2(velocity.x, velocity.z) * kRad2Deg;
         const float limit = std::max(0.0f, agent.angularSpeed()) * dt;
         euler.y += std::clamp(Mathf::DeltaAngle(euler.y, heading), -limit, limit);
         t.SetEulerAngles(euler);
     }
 
     if (!s.hasDestination || s.arrived) return;
-    if (ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
-        s.remaining = crowd->RemainingPath(s.index);
-        if (s.remaining <= std::max(agent.stoppingDistance(), kArrived)) {
-            s.arrived = true;
-            s.remaining = 0;
-            crowd->StopAt(s.index);
-        }
-    } else if (Pending(ag.targetState)) {
+    if (pending) {
         s.remaining = Distance2D(now, s.destination);
-    } else {
-        // No path at all: the walk ends where the agent stands.
+        return;
+    }
+    if (valid) s.remaining = crowd ? crowd->RemainingPath(s.index) : s.walker->Remaining();
+    // No path at all: the walk ends where the agent stands.
+    if (!valid || s.remaining <= std::max(agent.stoppingDistance(), kArrived)) {
         s.arrived = true;
         s.remaining = 0;
-        crowd->StopAt(s.index);
+        if (crowd)
+            crowd->StopAt(s.index);
+        else
+            s.walker->Drop();
     }
 }
 
 void NavigationSystem::OnDelayedCalls() {
     if (agents_.empty()) return;
+    ++updates_;
     const float dt = Time::deltaTime();
     // Agents join, leave and move here without calling out to scripts, so the list is stable.
     for (auto& ref : agents_)
         if (NavMeshAgent* a = ref.Get(); a && a->IsActiveAndEnabled()) BeforeCrowd(*a);
     if (dt > 0)
         for (auto& nav : scenes_)
-            nav.crowd->Update(dt);
+            if (nav.crowd->ActiveCount() > 0) nav.crowd->Update(dt);
     for (auto& ref : agents_)
         if (NavMeshAgent* a = ref.Get(); a && a->IsActiveAndEnabled()) AfterCrowd(*a, dt);
 }
 
 AgentState::~AgentState() {
-    if (index < 0) return;
+    if (!joined) return;
     if (auto* nav = Runtime::TryGet<NavigationSystem>()) nav->Leave(*this);
 }
 

@@ -10,11 +10,12 @@ namespace Engine::Nav {
 void NavigationSystem::SetMesh(const Scene& scene, std::unique_ptr<SceneNavMesh> mesh) {
     auto crowd = std::make_unique<SceneCrowd>(*mesh);
     SceneNav* nav = FindNav(scene.Id());
-    if (!nav) nav = &scenes_.emplace_back(SceneNav{scene.Id(), 0, nullptr, nullptr});
+    if (!nav) nav = &scenes_.emplace_back(SceneNav{scene.Id(), 0, nullptr, nullptr, 0});
     // The old crowd goes before the old mesh it steers on.
     nav->crowd.reset();
     nav->mesh = std::move(mesh);
     nav->crowd = std::move(crowd);
+    nav->walkers = 0;  // agents of the old bake are stale and join anew
     nav->generation = nextGeneration_++;
 }
 
@@ -53,14 +54,15 @@ void NavigationSystem::OnSceneUnloading(Scene& scene) {
 
 int CrowdAgentCount(const Scene& scene) {
     auto* nav = Runtime::TryGet<NavigationSystem>();
-    if (!nav) return -1;
-    for (auto& s : nav->Scenes())
-        if (s.scene == scene.Id()) return s.crowd->ActiveCount();
-    return -1;
+    return nav ? nav->JoinedCount(scene.Id()) : -1;
 }
 
 void UpdateAgents() {
     if (auto* nav = Runtime::TryGet<NavigationSystem>()) nav->OnDelayedCalls();
+}
+
+uint64_t NearestSearches() {
+    return SceneNavMesh::NearestSearches();
 }
 
 size_t MeshCount() {

@@ -18,12 +18,14 @@ class NavMeshAgent;
 namespace Engine::Nav {
 
 struct AgentState;
+class Walker;
 
 struct SceneNav {
     ObjectId scene;
     uint64_t generation = 0;  // new for every bake: crowd slots of older bakes are stale
     std::unique_ptr<SceneNavMesh> mesh;
     std::unique_ptr<SceneCrowd> crowd;  // after the mesh: it goes first
+    int walkers = 0;                    // joined agents that walk themselves
 };
 
 class NavigationSystem final : public Subsystem {
@@ -39,10 +41,16 @@ class NavigationSystem final : public Subsystem {
     // Agents (NavigationAgents.cpp).
     void Register(NavMeshAgent& agent);
     void Unregister(NavMeshAgent& agent);
-    // Puts the agent in its scene's crowd if it is not; false when it cannot be.
+    // Puts the agent on its scene's mesh (in the crowd, or walking itself) if it is not;
+    // false when it cannot be.
     bool Join(NavMeshAgent& agent);
     void Leave(AgentState& state);
+    // The scene's mesh and crowd of a joined agent; null when it is not on a current mesh.
+    SceneNav* NavOf(const AgentState& state);
     SceneCrowd* CrowdOf(const AgentState& state);
+    Walker* WalkerOf(const AgentState& state);
+    // Joined agents of the scene.
+    int JoinedCount(ObjectId scene);
     bool RequestPath(NavMeshAgent& agent, Vec3 target);
     // Moves the agent to the mesh point nearest `position`, keeping its destination.
     bool Place(NavMeshAgent& agent, Vec3 position);
@@ -51,14 +59,16 @@ class NavigationSystem final : public Subsystem {
     void OnSceneUnloading(Scene& scene) override;
 
   private:
+    // Joins an agent that is not on the mesh, unless it is waiting after a failure.
+    bool JoinOrWait(NavMeshAgent& agent);
     void BeforeCrowd(NavMeshAgent& agent);
     void AfterCrowd(NavMeshAgent& agent, float dt);
     SceneNav* FindNav(ObjectId scene);
 
     std::vector<SceneNav> scenes_;
     uint64_t nextGeneration_ = 1;
+    uint64_t updates_ = 0;
     std::vector<Ref<NavMeshAgent>> agents_;
-    bool warnedFull_ = false;
 };
 
 }  // namespace Engine::Nav

@@ -27,7 +27,10 @@ Vec3 SceneNavMesh::Extents(float horizontal) const {
     return {horizontal, std::max(horizontal, agentHeight_), horizontal};
 }
 
+uint64_t SceneNavMesh::nearestSearches_ = 0;
+
 bool SceneNavMesh::FindNearest(Vec3 p, Vec3 ext, NearestPoint& out) const {
+    ++nearestSearches_;
     dtPolyRef ref = 0;
     float nearest[3];
     if (dtStatusFailed(query_->findNearestPoly(&p.x, &ext.x, &filter_, &ref, nearest)) || !ref)
@@ -53,14 +56,44 @@ bool SceneNavMesh::Raycast(const NearestPoint& start, Vec3 to, float& t, Vec3& n
     return true;
 }
 
-Vec3 SceneNavMesh::MoveAlongSurface(const NearestPoint& start, Vec3 to) {
+Vec3 SceneNavMesh::MoveAlongSurface(const NearestPoint& start, Vec3 to, dtPolyRef* endPoly) {
     Vec3 end{to.x, start.point.y, to.z};
     float result[3];
     int count = 0;
+    if (endPoly) *endPoly = start.ref;
     if (dtStatusFailed(query_->moveAlongSurface(start.ref, &start.point.x, &end.x, &filter_, result,
                                                 visited_.data(), &count, kMaxVisited)))
         return start.point;
+    if (endPoly && count > 0) *endPoly = visited_[size_t(count - 1)];
+    // The walk keeps the start's height; the surface may lie a little above or below there.
+    float h = result[1];
+    if (endPoly && dtStatusSucceed(query_->getPolyHeight(*endPoly, result, &h))) result[1] = h;
     return {result[0], result[1], result[2]};
+}
+
+dtStatus SceneNavMesh::FindPath(dtPolyRef startPoly, Vec3 start, const NearestPoint& end,
+                                dtPolyRef* path, int& count, int maxPath) {
+    count = 0;
+    return query_->findPath(startPoly, end.ref, &start.x, &end.point.x, &filter_, path, &count,
+                            maxPath);
+}
+
+int SceneNavMesh::StraightPath(Vec3 from, Vec3 to, const dtPolyRef* path, int count,
+                               const float*& points, const dtPolyRef*& polys,
+                               const unsigned char*& flags) {
+    int n = 0;
+    query_->findStraightPath(&from.x, &to.x, path, count, straightPoints_.data(),
+                             straightFlags_.data(), straightPolys_.data(), &n, kMaxStraight);
+    points = straightPoints_.data();
+    polys = straightPolys_.data();
+    flags = straightFlags_.data();
+    return n;
+}
+
+Vec3 SceneNavMesh::ClosestPoint(dtPolyRef poly, Vec3 p) const {
+    float out[3] = {p.x, p.y, p.z};
+    query_->closestPointOnPoly(poly, &p.x, out, nullptr);
+    return {out[0], out[1], out[2]};
 }
 
 void SceneNavMesh::AppendTriangulation(NavMeshTriangulation& out) const {

@@ -3,6 +3,7 @@
 // allocate nothing.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -36,12 +37,28 @@ class SceneNavMesh {
     Vec3 Extents(float horizontal) const;
 
     bool Raycast(const NearestPoint& start, Vec3 to, float& t, Vec3& normal);
-    Vec3 MoveAlongSurface(const NearestPoint& start, Vec3 to);
+    // `endPoly`, when given, receives the polygon the walk ends on.
+    Vec3 MoveAlongSurface(const NearestPoint& start, Vec3 to, dtPolyRef* endPoly = nullptr);
+    // A* from `start` (on polygon `startPoly`) toward `end`: at most `maxPath` polygons into
+    // `path`, `count` of them; the status tells a partial result and why.
+    dtStatus FindPath(dtPolyRef startPoly, Vec3 start, const NearestPoint& end, dtPolyRef* path,
+                      int& count, int maxPath);
+    // The path pulled tight from `from` to `to` through `path`: points (x, y, z each), the
+    // polygon entered at each and their flags, in scratch space valid until the next call;
+    // returns how many (at most kMaxStraight, the first of them `from`).
+    int StraightPath(Vec3 from, Vec3 to, const dtPolyRef* path, int count, const float*& points,
+                     const dtPolyRef*& polys, const unsigned char*& flags);
+    Vec3 ClosestPoint(dtPolyRef poly, Vec3 p) const;
+    static constexpr int kMaxStraight = 256;
+    // Nearest-polygon searches made on any mesh since start.
+    static uint64_t NearestSearches() { return nearestSearches_; }
     void AppendTriangulation(NavMeshTriangulation& out) const;
 
   private:
     SceneNavMesh() = default;
-    static constexpr int kMaxNodes = 2048;
+    static uint64_t nearestSearches_;
+    // Nodes one search may open: enough to cross a large level of rooms.
+    static constexpr int kMaxNodes = 8192;
     static constexpr int kMaxVisited = 64;
 
     NavMeshPtr mesh_;
@@ -49,6 +66,9 @@ class SceneNavMesh {
     dtQueryFilter filter_;
     float agentRadius_ = 0, agentHeight_ = 0, cellSize_ = 0;
     std::array<dtPolyRef, kMaxVisited> visited_{};
+    std::array<float, kMaxStraight * 3> straightPoints_{};
+    std::array<dtPolyRef, kMaxStraight> straightPolys_{};
+    std::array<unsigned char, kMaxStraight> straightFlags_{};
 };
 
 }  // namespace Engine::Nav

@@ -54,36 +54,29 @@ ColliderBody* BodyOf(const btDbvtNode& leaf) {
 }
 
 // Segment origin + t * dir, 0 <= t <= tmax, against a tree node's box: the entry distance,
-// or a negative value for a miss. An axis the segment runs parallel to is decided by the
-// origin alone.
+// or a negative value for a miss. Slabs without branches: an axis the segment runs parallel
+// to gets a huge finite inverse instead of an infinite one, so the origin outside its slab
+// sends that axis's distances beyond any segment and inside it to either side, and no
+// 0 * infinity arises.
 struct Segment {
     float o[3], inv[3];
-    bool parallel[3], negative[3];
 
     Segment(Vec3 origin, Vec3 d) {
         const float dir[3] = {d.x, d.y, d.z};
         o[0] = origin.x, o[1] = origin.y, o[2] = origin.z;
-        for (int i = 0; i < 3; ++i) {
-            parallel[i] = dir[i] == 0.0f;
-            negative[i] = dir[i] < 0.0f;
-            inv[i] = parallel[i] ? 0.0f : 1.0f / dir[i];
-        }
+        for (int i = 0; i < 3; ++i)
+            inv[i] = dir[i] == 0.0f ? 1e30f : 1.0f / dir[i];
     }
     float Entry(const btDbvtVolume& box, float tmax) const {
-        const float* lo = &box.Mins()[0];
-        const float* hi = &box.Maxs()[0];
-        float t0 = 0, t1 = tmax;
-        for (int i = 0; i < 3; ++i) {
-            if (parallel[i]) {
-                if (o[i] < lo[i] || o[i] > hi[i]) return -1;
-                continue;
-            }
-            const float nearSide = negative[i] ? hi[i] : lo[i];
-            const float farSide = negative[i] ? lo[i] : hi[i];
-            const float a = (nearSide - o[i]) * inv[i], b = (farSide - o[i]) * inv[i];
-            t0 = a > t0 ? a : t0;
-            t1 = b < t1 ? b : t1;
-        }
+        const btVector3& lo = box.Mins();
+        const btVector3& hi = box.Maxs();
+        const float ax = (lo.x() - o[0]) * inv[0], bx = (hi.x() - o[0]) * inv[0];
+        const float ay = (lo.y() - o[1]) * inv[1], by = (hi.y() - o[1]) * inv[1];
+        const float az = (lo.z() - o[2]) * inv[2], bz = (hi.z() - o[2]) * inv[2];
+        const float t0 = std::max(std::max(std::min(ax, bx), std::min(ay, by)),
+                                  std::max(std::min(az, bz), 0.0f));
+        const float t1 = std::min(std::min(std::max(ax, bx), std::max(ay, by)),
+                                  std::min(std::max(az, bz), tmax));
         return t0 <= t1 ? t0 : -1;
     }
 };

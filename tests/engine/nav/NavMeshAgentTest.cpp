@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <tuple>
+
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/NavMesh.h"
@@ -14,13 +18,23 @@
 using namespace Engine;
 using namespace NavFixtures;
 
+namespace Engine {
+void PrintTo(NavMeshAgent::ObstacleAvoidance a, std::ostream* os) {
+    *os << (a == NavMeshAgent::ObstacleAvoidance::None ? "no avoidance" : "avoidance");
+}
+}  // namespace Engine
+
 namespace {
 
 float Ground(Vec3 a, Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
-class NavMeshAgentTest : public ::testing::Test {
+using Avoidance = NavMeshAgent::ObstacleAvoidance;
+
+// An agent keeps the same contract whether the crowd steers it (avoidance) or it follows its
+// own path (none): every agent test runs both ways.
+class AgentFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         Runtime::Reset();
@@ -30,10 +44,13 @@ class NavMeshAgentTest : public ::testing::Test {
 
     NavMeshAgent* Unit(Vec3 at, float speed = 3) {
         GameObject* go = GameObject::Create("unit", scene);
+        go->SetActive(false);
         go->GetTransform().SetPosition(at);
         auto* agent = go->AddComponent<NavMeshAgent>();
         agent->SetSpeed(speed);
         agent->SetAcceleration(1000);
+        agent->SetObstacleAvoidance(avoidance);
+        go->SetActive(true);
         return agent;
     }
     // Frames until the walk is over (the nodes' test), or -1.
@@ -48,11 +65,27 @@ class NavMeshAgentTest : public ::testing::Test {
     int CrowdSize() { return Nav::CrowdAgentCount(*scene); }
 
     Scene* scene = nullptr;
+    Avoidance avoidance = Avoidance::Medium;
 };
+
+class NavMeshAgentTest : public AgentFixture, public ::testing::WithParamInterface<Avoidance> {
+  protected:
+    void SetUp() override {
+        AgentFixture::SetUp();
+        avoidance = GetParam();
+    }
+};
+
+std::string AvoidanceName(const ::testing::TestParamInfo<Avoidance>& info) {
+    return info.param == Avoidance::None ? "OwnPath" : "Crowd";
+}
 
 }  // namespace
 
-TEST_F(NavMeshAgentTest, WalksAroundTheWallWithShrinkingRemainingDistance) {
+INSTANTIATE_TEST_SUITE_P(Steering, NavMeshAgentTest,
+                         ::testing::Values(Avoidance::None, Avoidance::Medium), AvoidanceName);
+
+TEST_P(NavMeshAgentTest, WalksAroundTheWallWithShrinkingRemainingDistance) {
     NavMesh::Bake(*scene, WallWithGap());
     NavMeshAgent* a = Unit({3, 0, 2});
     const Vec3 goal{3, 0, 8};
@@ -92,7 +125,7 @@ TEST_F(NavMeshAgentTest, WalksAroundTheWallWithShrinkingRemainingDistance) {
     EXPECT_EQ(a->remainingDistance(), 0);
 }
 
-TEST_F(NavMeshAgentTest, ADestinationWhereTheAgentStandsIsReachedInTheNextUpdate) {
+TEST_P(NavMeshAgentTest, ADestinationWhereTheAgentStandsIsReachedInTheNextUpdate) {
     NavMesh::Bake(*scene, WallWithGap());
     NavMeshAgent* a = Unit({3, 0, 2});
     ASSERT_TRUE(a->SetDestination({3, 0, 2}));
@@ -103,7 +136,7 @@ TEST_F(NavMeshAgentTest, ADestinationWhereTheAgentStandsIsReachedInTheNextUpdate
     EXPECT_LT(Ground(At(*a), {3, 0, 2}), 1e-3f);
 }
 
-TEST_F(NavMeshAgentTest, ABrakingAgentStopsAtTheGoalWithoutOvershooting) {
+TEST_P(NavMeshAgentTest, ABrakingAgentStopsAtTheGoalWithoutOvershooting) {
     NavMesh::Bake(*scene, Floor(20));
     NavMeshAgent* a = Unit({2, 0, 10}, 5);
     a->SetAcceleration(8);
@@ -119,7 +152,7 @@ TEST_F(NavMeshAgentTest, ABrakingAgentStopsAtTheGoalWithoutOvershooting) {
     EXPECT_NEAR(At(*a).x, 14, 0.02f);
 }
 
-TEST_F(NavMeshAgentTest, StoppedAgentHoldsItsPlaceAndPathThenWalksOn) {
+TEST_P(NavMeshAgentTest, StoppedAgentHoldsItsPlaceAndPathThenWalksOn) {
     NavMesh::Bake(*scene, WallWithGap());
     NavMeshAgent* a = Unit({3, 0, 2});
     ASSERT_TRUE(a->SetDestination({3, 0, 8}));
@@ -151,11 +184,13 @@ void PrintTo(const TurnCase& c, std::ostream* os) {
     *os << c.what;
 }
 
-class NavTurnTest : public NavMeshAgentTest, public ::testing::WithParamInterface<TurnCase> {};
+class NavTurnTest : public AgentFixture,
+                    public ::testing::WithParamInterface<std::tuple<TurnCase, Avoidance>> {};
 
 TEST_P(NavTurnTest, TurnsTowardItsTravelAtItsAngularSpeed) {
     NavMesh::Bake(*scene, WallWithGap());
-    const TurnCase& c = GetParam();
+    const TurnCase& c = std::get<0>(GetParam());
+    avoidance = std::get<1>(GetParam());
     NavMeshAgent* a = Unit({3, 0, 2});
     a->SetAngularSpeed(c.angularSpeed);
     ASSERT_TRUE(a->SetDestination(c.goal));
@@ -167,13 +202,15 @@ TEST_P(NavTurnTest, TurnsTowardItsTravelAtItsAngularSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Headings, NavTurnTest,
-    ::testing::Values(TurnCase{"clockwise toward +x at 120", 120, {8, 0, 2}, 2},
-                      TurnCase{"clockwise toward +x at 600", 600, {8, 0, 2}, 10},
-                      TurnCase{"anticlockwise toward -x", 120, {0.5f, 0, 2}, -2},
-                      TurnCase{"no turning speed", 0, {8, 0, 2}, 0},
-                      TurnCase{"fast turn stops at the travel heading", 1e6f, {8, 0, 2}, 90}));
+    ::testing::Combine(
+        ::testing::Values(TurnCase{"clockwise toward +x at 120", 120, {8, 0, 2}, 2},
+                          TurnCase{"clockwise toward +x at 600", 600, {8, 0, 2}, 10},
+                          TurnCase{"anticlockwise toward -x", 120, {0.5f, 0, 2}, -2},
+                          TurnCase{"no turning speed", 0, {8, 0, 2}, 0},
+                          TurnCase{"fast turn stops at the travel heading", 1e6f, {8, 0, 2}, 90}),
+        ::testing::Values(Avoidance::None, Avoidance::Medium)));
 
-TEST_F(NavMeshAgentTest, UnreachableDestinationLeadsToTheNearestReachablePoint) {
+TEST_P(NavMeshAgentTest, UnreachableDestinationLeadsToTheNearestReachablePoint) {
     // Two islands 2 m apart.
     NavMeshBakeInput in = Floor(4);
     NavMeshBakeInput other = Floor(4, 6, 0);
@@ -191,7 +228,7 @@ TEST_F(NavMeshAgentTest, UnreachableDestinationLeadsToTheNearestReachablePoint) 
     EXPECT_FALSE(a->hasPath());
 }
 
-TEST_F(NavMeshAgentTest, DestinationInsideAWallIsItsNearestSide) {
+TEST_P(NavMeshAgentTest, DestinationInsideAWallIsItsNearestSide) {
     NavMesh::Bake(*scene, WallWithGap());
     NavMeshAgent* a = Unit({3, 0, 2});
     ASSERT_TRUE(a->SetDestination({3, 0, kWallZ - 0.05f}));
@@ -201,7 +238,7 @@ TEST_F(NavMeshAgentTest, DestinationInsideAWallIsItsNearestSide) {
     EXPECT_FALSE(a->SetDestination({30, 0, 30})) << "nothing near";
 }
 
-TEST_F(NavMeshAgentTest, WithoutAMeshTheAgentWaitsAndJoinsAfterTheBake) {
+TEST_P(NavMeshAgentTest, WithoutAMeshTheAgentWaitsAndJoinsAfterTheBake) {
     NavMeshAgent* a = Unit({3, 0, 2});
     EXPECT_FALSE(a->isOnNavMesh());
     EXPECT_FALSE(a->SetDestination({3, 0, 8}));
@@ -218,7 +255,7 @@ TEST_F(NavMeshAgentTest, WithoutAMeshTheAgentWaitsAndJoinsAfterTheBake) {
     EXPECT_LT(Ground(At(*a), {8, 0, 2}), 0.02f);
 }
 
-TEST_F(NavMeshAgentTest, DisablingLeavesTheCrowdAndEnablingRejoinsWhereTheUnitStands) {
+TEST_P(NavMeshAgentTest, DisablingLeavesTheCrowdAndEnablingRejoinsWhereTheUnitStands) {
     NavMesh::Bake(*scene, WallWithGap());
     NavMeshAgent* a = Unit({3, 0, 2});
     NavMeshAgent* b = Unit({6, 0, 2});
@@ -255,7 +292,7 @@ TEST_F(NavMeshAgentTest, DisablingLeavesTheCrowdAndEnablingRejoinsWhereTheUnitSt
     EXPECT_EQ(CrowdSize(), 0);
 }
 
-TEST_F(NavMeshAgentTest, MovesFromOutsideSlideOrReplaceTheAgentAndKeepItsDestination) {
+TEST_P(NavMeshAgentTest, MovesFromOutsideSlideOrReplaceTheAgentAndKeepItsDestination) {
     NavMesh::Bake(*scene, WallWithGap());
     NavMeshAgent* a = Unit({3, 0, 2});
     ASSERT_TRUE(a->SetDestination({8.5f, 0, 8}));
@@ -288,7 +325,7 @@ TEST_F(NavMeshAgentTest, MovesFromOutsideSlideOrReplaceTheAgentAndKeepItsDestina
     EXPECT_NEAR(At(*a).x, 1, 1e-3f);
 }
 
-TEST_F(NavMeshAgentTest, UnloadingTheSceneTakesItsCrowdAndAgents) {
+TEST_P(NavMeshAgentTest, UnloadingTheSceneTakesItsCrowdAndAgents) {
     NavMesh::Bake(*scene, WallWithGap());
     NavMeshAgent* a = Unit({3, 0, 2});
     ASSERT_TRUE(a->SetDestination({3, 0, 8}));
@@ -300,7 +337,7 @@ TEST_F(NavMeshAgentTest, UnloadingTheSceneTakesItsCrowdAndAgents) {
     EXPECT_EQ(Nav::MeshCount(), 0u);
 }
 
-TEST_F(NavMeshAgentTest, ClonesCarryTheSettings) {
+TEST_P(NavMeshAgentTest, ClonesCarryTheSettings) {
     NavMesh::Bake(*scene, WallWithGap());
     NavMeshAgent* a = Unit({3, 0, 2}, 4.5f);
     a->SetAngularSpeed(300);
@@ -315,4 +352,84 @@ TEST_F(NavMeshAgentTest, ClonesCarryTheSettings) {
     EXPECT_TRUE(b->isStopped());
     EXPECT_TRUE(b->isOnNavMesh());
     EXPECT_EQ(CrowdSize(), 2);
+}
+
+TEST_P(NavMeshAgentTest, AWayLongerThanOneSearchIsWalkedInStretches) {
+    // Corridors of some 3 km and several hundred polygons: more than one search returns and
+    // more than the crowd's corridor holds (a straight one made Detour abort).
+    struct Corridor {
+        const char* what;
+        std::vector<std::string> map;
+        Vec3 from, to;
+    };
+    const Corridor corridors[] = {
+        {"straight, 1500 cells",
+         {std::string(1502, '#'), "#" + std::string(1500, '.') + "#", std::string(1502, '#')},
+         {3, 0, 3},
+         {3001, 0, 3}},
+        {"winding through a 61 x 61 map", Serpentine(61), {3, 0, 117}, {117, 0, 3}},
+    };
+    for (const Corridor& c : corridors) {
+        SCOPED_TRACE(c.what);
+        NavMesh::Bake(*scene, CellMap(c.map, 2));
+        NavMeshAgent* a = Unit(c.from, 60);
+        a->SetAcceleration(1e4f);
+        ASSERT_TRUE(a->SetDestination(c.to));
+        for (int f = 0; f < 10 && a->pathPending(); ++f)
+            Runtime::Step();
+        EXPECT_FALSE(a->pathPending());
+        EXPECT_TRUE(a->hasPath());
+        EXPECT_GT(a->remainingDistance(), Ground(At(*a), c.to) * 0.99f);
+        // Steering among the walls slows a crowd agent well below its top speed.
+        const int frames = WalkUntilArrived(*a, 60 * 600);
+        ASSERT_GT(frames, int(Ground(c.from, c.to) / 60 * 60 * 0.95f)) << "too soon";
+        EXPECT_LT(Ground(At(*a), c.to), 0.05f);
+        GameObject::DestroyImmediate(&a->GetGameObject());
+    }
+}
+
+TEST_P(NavMeshAgentTest, EveryAgentThatComesIsTakenAndWalks) {
+    NavMesh::Bake(*scene, Floor(40));
+    std::vector<NavMeshAgent*> early, all;
+    auto spot = [](int i) {
+        return Vec3{1.0f + float(i % 19) * 2, 0, 1.0f + float(i / 19) * 4.5f};
+    };
+    for (int i = 0; i < 40; ++i) {
+        early.push_back(Unit(spot(i), 3));
+        ASSERT_TRUE(early.back()->SetDestination(spot(i) + Vec3{0, 0, 2}));
+    }
+    Runtime::Run(10);
+    for (int i = 40; i < 150; ++i)
+        all.push_back(Unit(spot(i), 3));
+    EXPECT_EQ(CrowdSize(), 150);
+    // Those already under way kept their walk through the crowd's growth.
+    for (NavMeshAgent* a : early) {
+        EXPECT_TRUE(a->hasPath());
+        EXPECT_GT(a->remainingDistance(), 0.5f);
+    }
+    for (NavMeshAgent* a : all)
+        ASSERT_TRUE(a->SetDestination(At(*a) + Vec3{0, 0, 2}));
+    all.insert(all.end(), early.begin(), early.end());
+    Runtime::Run(120);
+    int arrived = 0;
+    for (NavMeshAgent* a : all)
+        arrived += a->remainingDistance() <= 0 && !a->pathPending() ? 1 : 0;
+    EXPECT_EQ(arrived, 150);
+}
+
+TEST_P(NavMeshAgentTest, AnAgentOffTheMeshTriesAgainRarelyAndKeepsItsDestination) {
+    NavMesh::Bake(*scene, WallWithGap());
+    NavMeshAgent* a = Unit({30, 0, 30});
+    EXPECT_FALSE(a->SetDestination({8, 0, 2}));
+    EXPECT_TRUE(a->pathPending()) << "waiting to be put on the mesh";
+    const uint64_t searches = Nav::NearestSearches();
+    Runtime::Run(240);
+    EXPECT_LE(Nav::NearestSearches() - searches, 12u) << "not every frame";
+    EXPECT_FALSE(a->isOnNavMesh());
+
+    a->GetTransform().SetPosition({3, 0, 2});  // carried onto the mesh: joins at once
+    Runtime::Step();
+    EXPECT_TRUE(a->isOnNavMesh());
+    EXPECT_GT(WalkUntilArrived(*a, 600), 0);
+    EXPECT_LT(Ground(At(*a), {8, 0, 2}), 0.02f);
 }

@@ -317,3 +317,23 @@ TEST_F(NavMeshTest, MeshesOfLoadedScenesMergeAndGoWithTheirScene) {
     NavMesh::Clear(a);
     EXPECT_TRUE(NavMesh::CalculateTriangulation().vertices.empty());
 }
+
+TEST_F(NavMeshTest, LargeMapsAreWalkableWhereverTheirFloorIs) {
+    // One path through the whole map: a single floor region that a one-piece bake cannot
+    // turn into polygons beyond a certain size.
+    for (int n : {41, 61, 81}) {
+        SCOPED_TRACE(n);
+        Runtime::Reset();
+        const std::vector<std::string> map = Serpentine(n);
+        NavMesh::Bake(Level(), CellMap(map, 2));
+        int lost = 0, checked = 0;
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c) {
+                if (map[size_t(r)][size_t(c)] != '.') continue;
+                ++checked;
+                const Vec3 centre{float(c) * 2 + 1, 0, float(n - 1 - r) * 2 + 1};
+                lost += NavMesh::IsOnWalkableArea(centre, 0.05f) ? 0 : 1;
+            }
+        EXPECT_EQ(lost, 0) << "of " << checked << " floor cells";
+    }
+}

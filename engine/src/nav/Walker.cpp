@@ -1,0 +1,168 @@
+#include "nav/Walker.h"
+
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine::Nav {
+namespace {
+
+float Ground(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+Vec3 At(const float* p) {
+    return {p[0], p[1], p[2]};
+}
+
+}  // namespace
+
+Walker::Walker() {
+    path_.resize(kMaxPath);
+}
+
+void Walker::Place(const NearestPoint& at) {
+    position_ = at.point;
+    poly_ = at.ref;
+    Drop();
+}
+
+void Walker::Request(const NearestPoint& target) {
+    target_ = target;
+    pending_ = true;
+}
+
+void Walker::Drop() {
+    pending_ = false;
+    hasPath_ = false;
+    stretch_ = false;
+    pathCount_ = 0;
+    cornerCount_ = next_ = 0;
+    remaining_ = 0;
+    speed_ = 0;
+    velocity_ = {};
+}
+
+dtPolyRef Walker::CurrentPoly(SceneNavMesh& mesh) {
+    if (poly_) return poly_;
+    NearestPoint near;
+    if (mesh.FindNearest(position_, mesh.Extents(0.5f), near)) poly_ = near.ref;
+    return poly_;
+}
+
+float Walker::String(SceneNavMesh& mesh, int first, Vec3 from) {
+    const float* points = nullptr;
+    const dtPolyRef* polys = nullptr;
+    const unsigned char* flags = nullptr;
+    const int n = mesh.StraightPath(from, end_, path_.data() + first, pathCount_ - first, points,
+                                    polys, flags);
+    next_ = 0;
+    cornerCount_ = 0;
+    cornersEnd_ = true;
+    if (n <= 0) return -1;
+    float length = 0;
+    for (int i = 1; i < n; ++i)
+        length += Ground(At(points + (i - 1) * 3), At(points + i * 3));
+    // The pull stopped short of the end only when its buffer was full: the rest is at least
+    // the straight way on.
+    const bool complete = (flags[n - 1] & DT_STRAIGHTPATH_END) != 0;
+    if (!complete) length += Ground(At(points + (n - 1) * 3), end_);
+    // The first point is `from` itself.
+    cornerCount_ = std::min(n - 1, kCorners);
+    for (int i = 0; i < cornerCount_; ++i) {
+        std::copy_n(points + (i + 1) * 3, 3, &corners_[size_t(i) * 3]);
+        cornerPolys_[size_t(i)] = polys[i + 1];
+    }
+    cornersEnd_ = complete && n - 1 <= kCorners;
+    return length;
+}
+
+void Walker::Plan(SceneNavMesh& mesh) {
+    pending_ = false;
+    hasPath_ = false;
+    const dtPolyRef start = CurrentPoly(mesh);
+    if (!start) return;
+    const dtStatus status =
+        mesh.FindPath(start, position_, target_, path_.data(), pathCount_, kMaxPath);
+    if (dtStatusFailed(status) || pathCount_ == 0) return;
+    const bool reached = path_[size_t(pathCount_ - 1)] == target_.ref;
+    end_ =
+        reached ? target_.point : mesh.ClosestPoint(path_[size_t(pathCount_ - 1)], target_.point);
+    // Short of the target for the search's own limits, the walk goes on from the end;
+    // short of it because nothing leads there, the end is the nearest reachable point.
+    stretch_ = !reached && (status & (DT_OUT_OF_NODES | DT_BUFFER_TOO_SMALL)) != 0;
+    remaining_ = String(mesh, 0, position_);
+    if (remaining_ < 0) return;
+    if (stretch_) remaining_ += Ground(end_, target_.point);
+    hasPath_ = true;
+}
+
+Vec3 Walker::Slide(SceneNavMesh& mesh, Vec3 to) {
+    const dtPolyRef start = CurrentPoly(mesh);
+    if (!start) return position_;
+    NearestPoint from;
+    from.ref = start;
+    from.point = position_;
+    dtPolyRef ended = start;
+    position_ = mesh.MoveAlongSurface(from, to, &ended);
+    poly_ = ended;
+    if (hasPath_ || pending_) Plan(mesh);
+    return position_;
+}
+
+void Walker::Update(SceneNavMesh& mesh, const Motion& m, float dt) {
+    if (pending_) Plan(mesh);
+    if (!hasPath_ || !(dt > 0)) {
+        if (!hasPath_) speed_ = 0, velocity_ = {};
+        return;
+    }
+    // Brake only as hard as the acceleration needs to stop at the end, and never past it.
+    const float a = std::max(0.0f, m.acceleration);
+    const float toEnd = remaining_;
+    const float wanted =
+        m.stopped ? 0.0f : std::min({m.speed, std::sqrt(2 * a * toEnd), toEnd / dt});
+    speed_ =
+        speed_ < wanted ? std::min(wanted, speed_ + a * dt) : std::max(wanted, speed_ - a * dt);
+
+    float step = speed_ * dt, walked = 0;
+    Vec3 heading;
+    while (step > 0 && next_ < cornerCount_) {
+        const Vec3 corner = At(&corners_[size_t(next_) * 3]);
+        const float length = Ground(position_, corner);
+        if (length > 0) heading = (corner - position_) / length;
+        if (length <= step) {
+            position_ = corner;
+            step -= length;
+            walked += length;
+            poly_ = 0;
+            if (++next_ == cornerCount_ && !cornersEnd_) {
+                // The stored corners are used up: string the rest from here.
+                int first = pathCount_ - 1;
+                const dtPolyRef at = cornerPolys_[size_t(next_ - 1)];
+                for (int i = 0; i < pathCount_; ++i)
+                    if (path_[size_t(i)] == at) {
+                        first = i;
+                        break;
+                    }
+                // A pull that fails ends the walk here.
+                if (String(mesh, first, position_) < 0) remaining_ = walked = 0, step = 0;
+            }
+        } else {
+            position_ = position_ + (corner - position_) * (step / length);
+            walked += step;
+            step = 0;
+            poly_ = 0;
+        }
+    }
+    remaining_ = std::max(0.0f, remaining_ - walked);
+    velocity_ = Vec3{heading.x, 0, heading.z} * speed_;
+    if (walked == 0 && next_ >= cornerCount_) velocity_ = {};
+    // The end of a stretch: plan on toward the target from here.
+    if (stretch_ && next_ >= cornerCount_ && cornersEnd_) {
+        pending_ = true;
+        Plan(mesh);
+    }
+}
+
+}  // namespace Engine::Nav
