@@ -1,5 +1,6 @@
 #include <algorithm>
-#include <unordered_set>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/NavMesh.h"
@@ -14,30 +15,84 @@ bool Passes(const dtQueryFilter& filter, const dtPoly& poly) {
            (poly.flags & filter.getExcludeFlags()) == 0;
 }
 
-// A walk over the polygons' links rather than a path search: the links (tile borders
-// included) are the whole truth, and no node pool or path buffer bounds the answer.
-bool Linked(const dtNavMesh& mesh, const dtQueryFilter& filter, dtPolyRef from, dtPolyRef to) {
-    if (from == to) return true;
-    std::unordered_set<dtPolyRef> seen{from};
-    std::vector<dtPolyRef> open{from};
-    while (!open.empty()) {
-        const dtPolyRef ref = open.back();
-        open.pop_back();
-        const dtMeshTile* tile = nullptr;
-        const dtPoly* poly = nullptr;
-        mesh.getTileAndPolyByRefUnsafe(ref, &tile, &poly);
-        for (unsigned i = poly->firstLink; i != DT_NULL_LINK; i = tile->links[i].next) {
-            const dtPolyRef next = tile->links[i].ref;
-            if (!next || !seen.insert(next).second) continue;
-            const dtMeshTile* nextTile = nullptr;
-            const dtPoly* nextPoly = nullptr;
-            mesh.getTileAndPolyByRefUnsafe(next, &nextTile, &nextPoly);
-            if (!Passes(filter, *nextPoly)) continue;
-            if (next == to) return true;
-            open.push_back(next);
-        }
+// The pieces of each baked mesh that a walker cannot leave, labelled once per bake by a walk
+// over the polygons' links rather than by path searches: the links (tile borders included)
+// are the whole truth, no node pool or path buffer bounds the answer, and asking for many
+// points costs one walk of the mesh.
+class NavIslands final : public Subsystem {
+  public:
+    // The piece that holds `ref` on `nav`'s mesh; -1 for a polygon the filter refuses.
+    int IslandOf(const Nav::SceneNav& nav, dtPolyRef ref) {
+        const Labelling& labels = Labels(nav);
+        const auto found = labels.find(ref);
+        return found == labels.end() ? -1 : found->second;
     }
-    return false;
+
+  private:
+    using Labelling = std::unordered_map<dtPolyRef, int>;
+
+    const Labelling& Labels(const Nav::SceneNav& nav) {
+        // A bake's generation is never reused, so labels of a replaced mesh are only dropped.
+        std::erase_if(meshes_, [](const Mesh& m) { return !IsLoaded(m.generation); });
+        for (const Mesh& m : meshes_)
+            if (m.generation == nav.generation) return m.labels;
+        meshes_.push_back({nav.generation, Label(nav.mesh->Mesh(), nav.mesh->Filter())});
+        return meshes_.back().labels;
+    }
+
+    static bool IsLoaded(uint64_t generation) {
+        for (const Nav::SceneNav& s : Runtime::Get<Nav::NavigationSystem>().Scenes())
+            if (s.generation == generation) return true;
+        return false;
+    }
+
+    static Labelling Label(const dtNavMesh& mesh, const dtQueryFilter& filter) {
+        Labelling labels;
+        std::vector<dtPolyRef> open;
+        int next = 0;
+        for (int ti = 0; ti < mesh.getMaxTiles(); ++ti) {
+            const dtMeshTile* tile = mesh.getTile(ti);
+            if (!tile || !tile->header) continue;
+            const dtPolyRef base = mesh.getPolyRefBase(tile);
+            for (int pi = 0; pi < tile->header->polyCount; ++pi) {
+                const dtPolyRef seed = base | dtPolyRef(pi);
+                if (!Passes(filter, tile->polys[pi]) || labels.count(seed)) continue;
+                const int island = next++;
+                labels.emplace(seed, island);
+                open.push_back(seed);
+                while (!open.empty()) {
+                    const dtPolyRef ref = open.back();
+                    open.pop_back();
+                    const dtMeshTile* t = nullptr;
+                    const dtPoly* p = nullptr;
+                    mesh.getTileAndPolyByRefUnsafe(ref, &t, &p);
+                    for (unsigned l = p->firstLink; l != DT_NULL_LINK; l = t->links[l].next) {
+                        const dtPolyRef to = t->links[l].ref;
+                        if (!to || labels.count(to)) continue;
+                        const dtMeshTile* toTile = nullptr;
+                        const dtPoly* toPoly = nullptr;
+                        mesh.getTileAndPolyByRefUnsafe(to, &toTile, &toPoly);
+                        if (!Passes(filter, *toPoly)) continue;
+                        labels.emplace(to, island);
+                        open.push_back(to);
+                    }
+                }
+            }
+        }
+        return labels;
+    }
+
+    struct Mesh {
+        uint64_t generation;
+        Labelling labels;
+    };
+    std::vector<Mesh> meshes_;
+};
+
+const Nav::SceneNav* NavOf(Nav::NavigationSystem& nav, const Nav::SceneNavMesh* mesh) {
+    for (const Nav::SceneNav& s : nav.Scenes())
+        if (s.mesh.get() == mesh) return &s;
+    return nullptr;
 }
 }  // namespace
 
@@ -52,7 +107,12 @@ bool NavMesh::IsReachable(Vec3 from, Vec3 to, float maxDistance) {
         !nav->FindNearest(to, reach, toMesh, end) || end.horizontalDistance > maxDistance ||
         fromMesh != toMesh)
         return false;
-    return Linked(fromMesh->Mesh(), fromMesh->Filter(), start.ref, end.ref);
+    if (start.ref == end.ref) return true;
+    const Nav::SceneNav* scene = NavOf(*nav, fromMesh);
+    if (!scene) return false;
+    NavIslands& islands = Runtime::Get<NavIslands>();
+    const int island = islands.IslandOf(*scene, start.ref);
+    return island >= 0 && island == islands.IslandOf(*scene, end.ref);
 }
 
 }  // namespace Engine

@@ -25,16 +25,19 @@ NavMeshBakeInput SplitFloor() {
 }
 }  // namespace
 
-TEST_F(NavReachTest, AWayRoundAWallCountsAndAClosedWallDoesNot) {
-    NavMesh::Bake(Level(), WallWithGap());
+TEST_F(NavReachTest, AWayRoundAWallCountsAndAClosedWallDoesNotForEachBake) {
+    Scene& level = Level();
+    NavMesh::Bake(level, WallWithGap());
     // Across the wall, the way runs through the gap at its +x end.
     EXPECT_TRUE(NavMesh::IsReachable({1, 0, 2}, {1, 0, 8}, 0.1f));
     EXPECT_TRUE(NavMesh::IsReachable({1, 0, 2}, {1.5f, 0, 2.5f}, 0.1f));
 
-    Runtime::Reset();
-    NavMesh::Bake(Level(), SplitFloor());
+    // A new bake of the same scene answers for its own mesh.
+    NavMesh::Bake(level, SplitFloor());
     EXPECT_FALSE(NavMesh::IsReachable({1, 0, 2}, {1, 0, 8}, 0.1f));
     EXPECT_TRUE(NavMesh::IsReachable({1, 0, 2}, {9, 0, 2}, 0.1f));
+    NavMesh::Bake(level, WallWithGap());
+    EXPECT_TRUE(NavMesh::IsReachable({1, 0, 2}, {1, 0, 8}, 0.1f));
 }
 
 TEST_F(NavReachTest, TheWayThroughARowOfRoomsIsFound) {
