@@ -282,6 +282,8 @@ TEST_F(LevelValidatorTest, ALevelTheChecksRejectFailsItsLoadWithTheFirstErrorAnd
     Engine::Runtime::Run(3);
     Engine::Content::SetRoot(shipped);
 
+    EXPECT_NE(Engine::Runtime::FatalError().find("walled in"), std::string::npos)
+        << Engine::Runtime::FatalError();
     EXPECT_EQ(Engine::SceneManager::GetSceneByName("Level1"), nullptr);
     EXPECT_TRUE(Engine::FindObjectsOfType<Game::LevelView>().empty());
     std::string errors;
