@@ -1,36 +1,27 @@
 #include "game/level/LevelValidator.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <map>
-#include <set>
 #include <utility>
 
-#include "core/utils/LayerUtils.h"
+#include "engine/Animator.h"
 #include "engine/AnimatorController.h"
-#include "engine/BoxCollider.h"
-#include "engine/CapsuleCollider.h"
 #include "engine/Content.h"
 #include "engine/GameObject.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/NavMesh.h"
-#include "engine/Physics.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
-#include "engine/Transform.h"
 #include "game/level/LevelBuilder.h"
+#include "game/level/LevelChecks.h"
 #include "game/level/UnitBuilder.h"
 #include "units/UnitView.h"
 #include "units/graphs/GraphLibrary.h"
 #include "units/nodes/PathToNode.h"
-#include "world/CircleRadarView.h"
-#include "world/DoorView.h"
-#include "world/RadarView.h"
 
 namespace Game::Level {
 namespace {
+using namespace Checks;
 using Engine::NavMesh;
 using Engine::Vec2;
 using Engine::Vec3;
@@ -40,93 +31,6 @@ constexpr float kUnitReach = 0.25f;
 constexpr float kPointReach = 0.25f;
 // The default coin radius: a coin farther than this from any walkable point is never taken.
 constexpr float kCoinReach = 1.0f;
-// A unit pushes a door when its body crosses the door's line.
-constexpr float kDoorReach = kUnitRadius;
-// Each end of a door leaf may touch a wall over this much of a cell.
-constexpr float kDoorEnd = 0.05f;
-// Rays over each radar's sight: denser than the radars' own, so a body between two of their
-// rays still counts (they turn, the body moves).
-constexpr int kSightRays = 32;
-// A linecast that meets a unit's body is carried on past it, at most this often.
-constexpr int kMaxBodiesOnARay = 16;
-
-std::string Num(float f) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", double(f));
-    return text;
-}
-
-std::string CellText(Vec2 cell) {
-    return "column " + Num(cell.x) + ", row " + Num(cell.y);
-}
-
-std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
-
-class Findings {
-  public:
-    void Error(std::string where, std::string what) {
-        Add(true, std::move(where), std::move(what));
-    }
-    void Warning(std::string where, std::string what) {
-        Add(false, std::move(where), std::move(what));
-    }
-    std::vector<LevelFinding> Take() { return std::move(list_); }
-
-  private:
-    void Add(bool error, std::string where, std::string what) {
-        // A setting that several states use is one fault, not several.
-        if (!seen_.insert(where + "\n" + what).second) return;
-        list_.push_back({error, std::move(where), std::move(what)});
-    }
-    std::vector<LevelFinding> list_;
-    std::set<std::string> seen_;
-};
-
-// What BuildLevel made of the level, in level order.
-struct Built {
-    std::vector<UnitView*> units;
-    std::vector<Engine::GameObject*> doors;
-};
-
-Built FindBuilt(const LevelFile& level, Engine::Scene& scene) {
-    std::map<std::string, UnitView*, std::less<>> byName;
-    Built built;
-    for (Engine::GameObject* root : scene.RootObjects()) {
-        for (UnitView* u : root->GetComponentsInChildren<UnitView>(true))
-            byName.emplace(u->GetGameObject().Name(), u);
-        for (DoorView* d : root->GetComponentsInChildren<DoorView>(true))
-            built.doors.push_back(&d->GetGameObject());
-    }
-    for (const UnitSpec& u : level.units) {
-        auto found = byName.find(u.name);
-        built.units.push_back(found == byName.end() ? nullptr : found->second);
-    }
-    return built;
-}
-
-// The context every check reads.
-struct Level {
-    const LevelFile& file;
-    Built built;
-    size_t seeker;
-    Vec3 seekerAt;
-
-    std::string UnitPlace(size_t i) const {
-        const UnitSpec& u = file.units[i];
-        return u.where + " (unit " + Quoted(u.name) + ", " + CellText(u.cell) + ")";
-    }
-    std::string CoinPlace(size_t i) const {
-        return file.source + ": at /coins/" + std::to_string(i) + " (" +
-               CellText(file.coins[i].cell) + ")";
-    }
-    std::string DoorPlace(size_t i) const {
-        return file.source + ": at /doors/" + std::to_string(i) + " (hinge at " +
-               CellText(file.doors[i].cell) + ")";
-    }
-    std::string SeekerName() const { return Quoted(file.units[seeker].name); }
-};
 
 // Roles ----------------------------------------------------------------------------------
 
@@ -147,7 +51,7 @@ float OriginDistance(const LevelFile& file, const UnitSpec& u) {
     return p.x * p.x + p.z * p.z;
 }
 
-void CheckRoles(const Level& level, Findings& out) {
+void CheckRoles(const BuiltLevel& level, Findings& out) {
     const LevelFile& file = level.file;
     const UnitSpec& seeker = file.units[level.seeker];
     const float nearest = OriginDistance(file, seeker);
@@ -189,7 +93,7 @@ void CheckRoles(const Level& level, Findings& out) {
 
 // Units and coins ------------------------------------------------------------------------
 
-void CheckUnits(const Level& level, Findings& out) {
+void CheckUnits(const BuiltLevel& level, Findings& out) {
     const LevelFile& file = level.file;
     for (size_t i = 0; i < file.units.size(); ++i) {
         const Vec3 at = file.CellToWorld(file.units[i].cell);
@@ -207,7 +111,7 @@ void CheckUnits(const Level& level, Findings& out) {
     }
 }
 
-void CheckCoins(const Level& level, Findings& out) {
+void CheckCoins(const BuiltLevel& level, Findings& out) {
     const LevelFile& file = level.file;
     for (size_t i = 0; i < file.coins.size(); ++i) {
         const Vec3 at = file.CellToWorld(file.coins[i].cell);
@@ -241,7 +145,7 @@ std::string PointProblem(const LevelFile& file, Vec3 p, Vec3 unitAt) {
     return "";
 }
 
-void CheckGraphPoints(const Level& level, Findings& out) {
+void CheckGraphPoints(const BuiltLevel& level, Findings& out) {
     const LevelFile& file = level.file;
     for (size_t i = 0; i < file.units.size(); ++i) {
         const UnitView* view = level.built.units[i];
@@ -265,156 +169,6 @@ void CheckGraphPoints(const Level& level, Findings& out) {
                                   Quoted(graph.Name()) + ")",
                               "the walk of the PathToNode: " + problem);
                 }
-    }
-}
-
-// Doors ----------------------------------------------------------------------------------
-
-// The leaf's line as the door measures it: from the hinge end of its box to the free end.
-std::pair<Vec3, Vec3> DoorLine(Engine::GameObject& door) {
-    const auto* box = door.GetComponent<Engine::BoxCollider>();
-    const Engine::Transform& t = door.GetTransform();
-    const Vec3 c = box ? box->Center() : Vec3{};
-    const float half = box ? box->Size().x * 0.5f : 0;
-    return {t.TransformPoint({c.x - half, c.y, c.z}), t.TransformPoint({c.x + half, c.y, c.z})};
-}
-
-// What the leaf runs through, or "" when it lies over floor all the way.
-std::string LeafProblem(const LevelFile& file, Vec2 hinge, Vec2 end) {
-    const Vec2 along = end - hinge;
-    const float length = along.Length();
-    if (!(length > 2 * kDoorEnd)) return "";
-    const Vec2 side = Vec2{-along.y, along.x} * (kDoorEnd / length);
-    const int steps = std::max(2, int(std::ceil(length / 0.1f)));
-    for (int k = 0; k <= steps; ++k) {
-        const float t = kDoorEnd / length + (1 - 2 * kDoorEnd / length) * float(k) / float(steps);
-        const Vec2 at = hinge + along * t;
-        const char left = file.CellAt(at + side), right = file.CellAt(at - side);
-        if (left == '.' && right == '.') continue;
-        const Vec2 bad = left != '.' ? at + side : at - side;
-        const Vec2 cell{float(std::lround(bad.x)), float(std::lround(bad.y))};
-        if (left != '#' && right != '#')
-            return "the door's leaf reaches off the floor, at " + CellText(cell);
-        if (left == '#' && right == '#')
-            return "the door's leaf runs into the wall at " + CellText(cell);
-        return "the door's leaf lies along the wall at " + CellText(cell) +
-               ", not across a passage";
-    }
-    return "";
-}
-
-bool TouchesWall(const LevelFile& file, Vec2 cell) {
-    for (float dx : {-kDoorEnd, kDoorEnd})
-        for (float dy : {-kDoorEnd, kDoorEnd})
-            if (file.CellAt({cell.x + dx, cell.y + dy}) == '#') return true;
-    return false;
-}
-
-void CheckDoors(const Level& level, Findings& out) {
-    const LevelFile& file = level.file;
-    for (size_t i = 0; i < file.doors.size() && i < level.built.doors.size(); ++i) {
-        const auto [hinge, end] = DoorLine(*level.built.doors[i]);
-        const Vec2 hingeCell = file.WorldToCell(hinge), endCell = file.WorldToCell(end);
-        if (std::string problem = LeafProblem(file, hingeCell, endCell); !problem.empty()) {
-            out.Error(level.DoorPlace(i), problem);
-            continue;
-        }
-        const Vec3 middle = (hinge + end) * 0.5f;
-        const Vec3 ground{middle.x, 0, middle.z};
-        if (!NavMesh::IsOnWalkableArea(ground, kDoorReach)) {
-            out.Error(level.DoorPlace(i),
-                      "no unit can stand on the door's line: no walkable "
-                      "floor within " +
-                          Num(kDoorReach) + " m of its middle");
-            continue;
-        }
-        if (!TouchesWall(file, hingeCell))
-            out.Warning(level.DoorPlace(i),
-                        "the door hangs in open floor: its hinge touches no wall, so it closes "
-                        "no passage");
-        if (!NavMesh::IsReachable(level.seekerAt, ground, kDoorReach))
-            out.Warning(level.DoorPlace(i), "the seeker " + level.SeekerName() +
-                                                " cannot reach the door: it is walled in");
-    }
-}
-
-// The seeker's first sight -----------------------------------------------------------------
-
-// Where a radar's ray stops: at the first wall or door; the bodies of units do not stop it
-// (the radars never cut at hiders, and the seeker's own body is behind the cone's apex).
-Vec3 CutAtWalls(Vec3 start, Vec3 end) {
-    const uint32_t mask = Utils::LayerUtils::GetRadarAllLayerMask();
-    Vec3 from = start;
-    for (int i = 0; i < kMaxBodiesOnARay; ++i) {
-        Engine::RaycastHit hit;
-        if (!Engine::Physics::Linecast(from, end, hit, mask)) return end;
-        if (!dynamic_cast<Engine::CapsuleCollider*>(hit.collider)) return hit.point;
-        from = hit.point;
-    }
-    return from;
-}
-
-float GroundDistanceToSegment(Vec2 p, Vec3 a3, Vec3 b3) {
-    const Vec2 a{a3.x, a3.z}, b{b3.x, b3.z};
-    const Vec2 ab = b - a;
-    const float lengthSq = Vec2::Dot(ab, ab);
-    const float t = lengthSq > 0 ? std::clamp(Vec2::Dot(p - a, ab) / lengthSq, 0.0f, 1.0f) : 0;
-    return (p - (a + ab * t)).Length();
-}
-
-using Rays = std::vector<std::pair<Vec3, Vec3>>;
-
-Rays ConeRays(const RadarView& cone) {
-    const Engine::Transform& t = cone.GetTransform();
-    const Vec3 start = t.Position();
-    Rays rays;
-    for (int k = 0; k <= kSightRays; ++k) {
-        const float x = cone._size.x * (2 * float(k) / kSightRays - 1);
-        rays.push_back({start, CutAtWalls(start, t.TransformPoint({x, 0, cone._size.y}))});
-    }
-    return rays;
-}
-
-Rays CircleRays(const CircleRadarView& circle) {
-    const Engine::Transform& t = circle.GetTransform();
-    const Vec3 start = t.Position();
-    Rays rays;
-    for (int k = 0; k < kSightRays; ++k) {
-        const float a = 6.2831855f * float(k) / kSightRays;
-        const Vec3 local{circle._radius * std::sin(a), 0, circle._radius * std::cos(a)};
-        rays.push_back({start, CutAtWalls(start, t.TransformPoint(local))});
-    }
-    return rays;
-}
-
-bool OnAnyRay(Vec2 body, const Rays& rays) {
-    for (const auto& [a, b] : rays)
-        if (GroundDistanceToSegment(body, a, b) <= kUnitRadius) return true;
-    return false;
-}
-
-void CheckFirstSight(const Level& level, Findings& out) {
-    const UnitView* seeker = level.built.units[level.seeker];
-    if (!seeker) return;
-    const RadarView* cone = seeker->_radar.Get();
-    const CircleRadarView* circle = seeker->_circleRadar.Get();
-    const Rays coneRays = cone ? ConeRays(*cone) : Rays{};
-    const Rays circleRays = circle ? CircleRays(*circle) : Rays{};
-    const UnitSpec& s = level.file.units[level.seeker];
-    for (size_t i = 0; i < level.file.units.size(); ++i) {
-        const UnitView* hider = level.built.units[i];
-        if (i == level.seeker || !hider) continue;
-        const Vec2 body = hider->Position();
-        if (OnAnyRay(body, coneRays))
-            out.Error(level.UnitPlace(i),
-                      "the hider stands in the seeker's vision cone at the start (unit " +
-                          Quoted(s.name) + " faces heading " + Num(s.heading) + " from " +
-                          CellText(s.cell) + "): it would be caught at once");
-        else if (OnAnyRay(body, circleRays))
-            out.Error(level.UnitPlace(i),
-                      "the hider stands within the seeker's circle radar at the start (" +
-                          Num(circle->_radius) + " m around unit " + Quoted(s.name) +
-                          "): it would be caught at once");
     }
 }
 
@@ -452,8 +206,8 @@ std::vector<LevelFinding> CheckBuiltLevel(const LevelFile& file, Engine::Scene& 
     CheckOpenEdges(file, out);
     if (file.units.empty()) return out.Take();
     const size_t seeker = file.SeekerIndex();
-    const Level level{file, FindBuilt(file, scene), seeker,
-                      file.CellToWorld(file.units[seeker].cell)};
+    const BuiltLevel level{file, FindBuilt(file, scene), seeker,
+                           file.CellToWorld(file.units[seeker].cell)};
     CheckRoles(level, out);
     CheckUnits(level, out);
     CheckCoins(level, out);
