@@ -21,6 +21,7 @@ Usage:
   hideseek --headless [options]      run without a window, printing the log
   hideseek --screenshot FILE --frames N [options]
                                      run the window for N frames and save a PNG
+  hideseek validate [FILES]          check level files (default: the build list's)
 
 Options:
   --headless           no window; a virtual clock at 60 frames per second

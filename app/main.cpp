@@ -4,10 +4,13 @@
 
 #include "app/Headless.h"
 #include "app/Options.h"
+#include "app/Validate.h"
 #include "app/Windowed.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args.front() == "validate")
+        return App::RunValidate({args.begin() + 1, args.end()});
     App::ParseResult parsed = App::ParseOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "hideseek: %s\n", parsed.error.c_str());

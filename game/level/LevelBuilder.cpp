@@ -16,6 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/SkinnedMeshRenderer.h"
 #include "game/level/LevelLook.h"
+#include "game/level/LevelValidator.h"
 #include "game/level/UnitBuilder.h"
 #include "game/model/LevelView.h"
 #include "units/UnitView.h"
@@ -100,7 +101,7 @@ void AddMesh(Engine::GameObject& go, std::shared_ptr<Engine::Mesh> mesh,
 }
 }  // namespace
 
-void BuildLevel(const LevelFile& level, Engine::Scene& scene) {
+void BuildLevel(const LevelFile& level, Engine::Scene& scene, const std::function<void()>& check) {
     const LevelLook& look = LevelLook::Default();
     Engine::GameObject* root = Engine::GameObject::Create("Level", &scene);
     Engine::Transform& rt = root->GetTransform();
@@ -157,6 +158,7 @@ void BuildLevel(const LevelFile& level, Engine::Scene& scene) {
         AddMesh(*leaf, Engine::Mesh::Box(size), look.door);
     }
 
+    if (check) check();
     // Last: the view lists the units, coins and doors when it wakes, which is at once when
     // the scene is already running (tests and tools build levels that way).
     LevelView* view = root->AddComponent<LevelView>();
@@ -164,8 +166,9 @@ void BuildLevel(const LevelFile& level, Engine::Scene& scene) {
 }
 
 void BuildLevelScene(Engine::Scene& scene) {
-    std::string text = Engine::Content::ReadText(scene.Path());
-    BuildLevel(LevelFile::Parse(text, scene.Path()), scene);
+    const std::string text = Engine::Content::ReadText(scene.Path());
+    const LevelFile level = LevelFile::Parse(text, scene.Path());
+    BuildLevel(level, scene, [&] { RequirePlayable(level, scene); });
 }
 
 }  // namespace Game::Level

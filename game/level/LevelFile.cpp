@@ -1,6 +1,7 @@
 #include "game/level/LevelFile.h"
 
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 
 namespace Game::Level {
@@ -21,10 +22,25 @@ void CheckMembers(const Json& object, std::initializer_list<std::string_view> kn
     }
 }
 
-float Positive(const Json& v) {
-    float f = v.AsFloat();
-    if (!(f > 0)) v.Fail("expected a number above 0");
+std::string Number(double f) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", f);
+    return text;
+}
+
+// Ranges are inclusive; `above` makes the low end exclusive. A number too large for a float
+// reads as infinite and falls outside every range.
+float InRange(const Json& v, float low, float high, const char* what, bool above = false) {
+    const float f = v.AsFloat();
+    if (!((above ? f > low : f >= low) && f <= high))
+        v.Fail(std::string("expected ") + what + (above ? " above " : " from ") + Number(low) +
+               (above ? " and at most " : " to ") + Number(high) + ", found " +
+               Number(v.AsDouble()));
     return f;
+}
+
+float Heading(const Json& v) {
+    return InRange(v, -kMaxHeading, kMaxHeading, "a heading in degrees");
 }
 
 float Fraction(const Json& v) {
@@ -35,7 +51,10 @@ float Fraction(const Json& v) {
 
 Engine::Vec2 Pair(const Json& v, const char* what) {
     if (!v.IsArray() || v.Size() != 2) v.Fail(std::string("expected ") + what);
-    return {v.At(0).AsFloat(), v.At(1).AsFloat()};
+    const Engine::Vec2 pair{v.At(0).AsFloat(), v.At(1).AsFloat()};
+    if (!std::isfinite(pair.x) || !std::isfinite(pair.y))
+        v.Fail(std::string("expected ") + what + " of numbers within range");
+    return pair;
 }
 
 template <class T, class Fn>
@@ -83,16 +102,18 @@ UnitSpec ParseUnit(const Json& u) {
     if (s.name.empty() || s.name.find('/') != std::string::npos)
         u["name"].Fail("expected a name without '/'");
     s.cell = Pair(u.Get("cell"), "a cell [column, row]");
-    if (u.Has("heading")) s.heading = u["heading"].AsFloat();
+    if (u.Has("heading")) s.heading = Heading(u["heading"]);
     if (u.Has("radar")) {
-        s.radarSize = Pair(u["radar"], "the cone size [half width, depth]");
-        if (!(s.radarSize.x > 0 && s.radarSize.y > 0))
-            u["radar"].Fail("expected a cone size above 0");
+        Json radar = u["radar"];
+        s.radarSize = Pair(radar, "the cone size [half width, depth]");
+        InRange(radar.At(0), 0, kMaxRadar, "a cone half width in metres", true);
+        InRange(radar.At(1), 0, kMaxRadar, "a cone depth in metres", true);
     }
     if (u.Has("circleRadar")) {
         Json c = u["circleRadar"];
         CheckMembers(c, {"radius", "segments"});
-        if (c.Has("radius")) s.circleRadius = Positive(c["radius"]);
+        if (c.Has("radius"))
+            s.circleRadius = InRange(c["radius"], 0, kMaxCircleRadar, "a radius in metres", true);
         if (c.Has("segments")) {
             s.circleSegments = c["segments"].AsInt();
             if (s.circleSegments < 3 || s.circleSegments > 64)
@@ -119,10 +140,13 @@ CoinSpec ParseCoin(const Json& c) {
     s.cell = Pair(c.Get("cell"), "a cell [column, row]");
     if (c.Has("value")) {
         s.value = c["value"].AsInt();
-        if (s.value < 1) c["value"].Fail("expected a value of 1 or more");
+        if (s.value < 1 || s.value > kMaxCoinValue)
+            c["value"].Fail("expected a value of 1 or more and at most " +
+                            std::to_string(kMaxCoinValue) + ", found " + std::to_string(s.value));
     }
-    if (c.Has("shakeScaleDuration")) s.shakeScaleDuration = Positive(c["shakeScaleDuration"]);
-    if (c.Has("hideScaleDuration")) s.hideScaleDuration = Positive(c["hideScaleDuration"]);
+    for (auto [key, field] : {std::pair{"shakeScaleDuration", &s.shakeScaleDuration},
+                              std::pair{"hideScaleDuration", &s.hideScaleDuration}})
+        if (c.Has(key)) *field = InRange(c[key], 0, kMaxCoinAnimation, "seconds", true);
     return s;
 }
 
@@ -130,10 +154,14 @@ DoorSpec ParseDoor(const Json& d) {
     CheckMembers(d, {"cell", "heading", "width", "angleOffset", "lerpFactor", "speedFading"});
     DoorSpec s;
     s.cell = Pair(d.Get("cell"), "a hinge cell [column, row]");
-    if (d.Has("heading")) s.heading = d["heading"].AsFloat();
-    if (d.Has("width")) s.width = Positive(d["width"]);
-    if (d.Has("angleOffset")) s.angleOffset = d["angleOffset"].AsFloat();
-    if (d.Has("lerpFactor")) s.lerpFactor = Positive(d["lerpFactor"]);
+    if (d.Has("heading")) s.heading = Heading(d["heading"]);
+    if (d.Has("width")) s.width = InRange(d["width"], 0, kMaxDoorWidth, "a width in cells", true);
+    if (d.Has("angleOffset"))
+        s.angleOffset =
+            InRange(d["angleOffset"], -kMaxAngleOffset, kMaxAngleOffset, "an angle in degrees");
+    if (d.Has("lerpFactor"))
+        s.lerpFactor =
+            InRange(d["lerpFactor"], 0, kMaxLerpFactor, "a swing rate in radians per second", true);
     if (d.Has("speedFading")) s.speedFading = Fraction(d["speedFading"]);
     return s;
 }
@@ -143,8 +171,11 @@ LevelFile ParseLevel(const Json& root, std::string_view source, Places& places) 
                  {"Duration", "cellSize", "map", "units", "coins", "doors", "name", "comment"});
     LevelFile level;
     level.source = std::string(source);
-    level.duration = Positive(root.Get("Duration"));
-    if (root.Has("cellSize")) level.cellSize = Positive(root["cellSize"]);
+    level.duration =
+        InRange(root.Get("Duration"), kMinDuration, kMaxDuration, "a play time in seconds");
+    if (root.Has("cellSize"))
+        level.cellSize =
+            InRange(root["cellSize"], kMinCellSize, kMaxCellSize, "a cell size in metres");
     places = {root.Get("map"), root.Get("units"), root["coins"], root["doors"]};
     level.map = ParseMap(places.map);
     level.units = ReadList<UnitSpec>(places.units, ParseUnit);
@@ -165,6 +196,9 @@ void CheckMapRows(const LevelFile& level, const Json& map) {
 
 void CheckOnFloor(const LevelFile& level, const Json& cellAt, Engine::Vec2 cell, const char* what) {
     if (level.IsFloor(cell)) return;
+    if (!level.IsInside(cell))
+        cellAt.Fail(std::string("expected ") + what +
+                    " on a floor cell ('.'), found a cell off the map");
     const long column = std::lround(cell.x), row = std::lround(cell.y);
     cellAt.Fail(std::string("expected ") + what + " on a floor cell ('.'), found '" +
                 level.At(int(column), int(row)) + "' at column " + std::to_string(column) +
@@ -191,9 +225,7 @@ void CheckLevel(const LevelFile& level, const Places& places) {
     for (size_t i = 0; i < level.coins.size(); ++i)
         CheckOnFloor(level, places.coins.At(i)["cell"], level.coins[i].cell, "the coin");
     for (size_t i = 0; i < level.doors.size(); ++i) {
-        Engine::Vec2 hinge = level.doors[i].cell;
-        if (hinge.x < -0.5f || hinge.y < -0.5f || hinge.x > level.Columns() - 0.5f ||
-            hinge.y > level.Rows() - 0.5f)
+        if (!level.IsInside(level.doors[i].cell))
             places.doors.At(i)["cell"].Fail("expected a hinge inside the map");
     }
 }
@@ -205,13 +237,42 @@ Engine::Vec3 LevelFile::CellToWorld(Engine::Vec2 cell) const {
     return {x, 0, z};
 }
 
+bool LevelFile::IsInside(Engine::Vec2 cell) const {
+    return cell.x >= -0.5f && cell.y >= -0.5f && cell.x <= Columns() - 0.5f &&
+           cell.y <= Rows() - 0.5f;
+}
+
 char LevelFile::At(int column, int row) const {
     if (row < 0 || row >= Rows() || column < 0 || column >= Columns()) return ' ';
     return map[row][column];
 }
 
+Engine::Vec2 LevelFile::WorldToCell(Engine::Vec3 world) const {
+    return {world.x / cellSize + (Columns() - 1) * 0.5f, (Rows() - 1) * 0.5f - world.z / cellSize};
+}
+
+char LevelFile::CellAt(Engine::Vec2 cell) const {
+    // Far outside the map (or not a number), rounding would overflow.
+    if (!(std::fabs(cell.x) < 1e6f && std::fabs(cell.y) < 1e6f)) return ' ';
+    return At(int(std::lround(cell.x)), int(std::lround(cell.y)));
+}
+
 bool LevelFile::IsFloor(Engine::Vec2 cell) const {
-    return At(int(std::lround(cell.x)), int(std::lround(cell.y))) == '.';
+    return CellAt(cell) == '.';
+}
+
+size_t LevelFile::SeekerIndex() const {
+    size_t best = 0;
+    float bestDistance = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const Engine::Vec3 p = CellToWorld(units[i].cell);
+        const float d = p.x * p.x + p.z * p.z;
+        if (i == 0 || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 LevelFile LevelFile::Parse(std::string_view text, std::string_view source) {

@@ -5,8 +5,8 @@
 // the level builder then builds the scene from the result.
 //
 //   {
-//     "Duration": 60,                  play time in seconds
-//     "cellSize": 2,                   metres per map cell (optional, default 2)
+//     "Duration": 60,                  play time in seconds, 10 to 600
+//     "cellSize": 2,                   metres per map cell, 0.25 to 10 (optional, default 2)
 //     "map": ["#####",                 '#' wall, '.' floor, ' ' nothing; every row as long
 //             "#...#",                  as the first; row 0 is the far side (+z)
 //             "#####"],
@@ -20,7 +20,24 @@
 //
 // Cells may be fractional: [3, 1.5] is the edge between rows 1 and 2 of column 3. The map
 // is centred on the world origin.
+//
+// Ranges (each value outside its range fails the read at its place):
+//   units:  heading -360 to 360 degrees; radar half width and depth above 0, at most 20 m;
+//           circleRadar radius above 0, at most 10 m, segments 3 to 64
+//   coins:  value 1 to 100; shakeScaleDuration and hideScaleDuration above 0, at most 10 s
+//   doors:  heading -360 to 360; width above 0, at most 10 cells; angleOffset -90 to 90
+//           degrees; lerpFactor above 0, at most 100 radians per second; speedFading 0 to 1
+//
+// Roles: the unit nearest the origin plays the seeker (the first of equals), every other
+// unit a hider. A graph named "seeker-..." is a seeker's and one named "hider-..." a hider's;
+// a unit whose graph or "seekerModel" says one role while its place gives it the other is
+// an error, so that moving a unit never swaps the roles unnoticed.
+//
+// Once read, a level is built and checked as a whole before it loads (LevelValidator.h):
+// every unit, coin, door and graph point on the walkable area and reachable from the seeker,
+// doors hung across a passage, no hider in the seeker's sight at the start.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,9 +55,9 @@ struct UnitSpec {
     float circleRadius = 3;
     int circleSegments = 10;
     bool alternativeSeekerModel = false;
-    std::string graph;        // behaviour graph name; empty = the default for the role
-    Engine::Json settings;    // overrides of the graph's settings (null when none)
-    std::string where;        // "<file>: at /units/2" for later checks
+    std::string graph;      // behaviour graph name; empty = the default for the role
+    Engine::Json settings;  // overrides of the graph's settings (null when none)
+    std::string where;      // "<file>: at /units/2" for later checks
 };
 
 struct CoinSpec {
@@ -59,6 +76,14 @@ struct DoorSpec {
     float speedFading = 0.96f;
 };
 
+constexpr float kMinDuration = 10, kMaxDuration = 600;
+constexpr float kMinCellSize = 0.25f, kMaxCellSize = 10;
+constexpr float kMaxHeading = 360;
+constexpr float kMaxRadar = 20, kMaxCircleRadar = 10;
+constexpr int kMaxCoinValue = 100;
+constexpr float kMaxCoinAnimation = 10;
+constexpr float kMaxDoorWidth = 10, kMaxAngleOffset = 90, kMaxLerpFactor = 100;
+
 struct LevelFile {
     std::string source;
     float duration = 60;
@@ -71,11 +96,21 @@ struct LevelFile {
     int Columns() const { return map.empty() ? 0 : int(map.front().size()); }
     int Rows() const { return int(map.size()); }
     Engine::Vec3 CellToWorld(Engine::Vec2 cell) const;
+    // The fractional cell of a world point (its height dropped).
+    Engine::Vec2 WorldToCell(Engine::Vec3 world) const;
     // The centre of map cell (column, row).
-    Engine::Vec3 CellCentre(int column, int row) const { return CellToWorld({float(column), float(row)}); }
+    Engine::Vec3 CellCentre(int column, int row) const {
+        return CellToWorld({float(column), float(row)});
+    }
     char At(int column, int row) const;  // ' ' outside the map
-    // The map cell that holds a fractional cell position.
+    // The map cell that holds a fractional cell position (' ' outside the map).
+    char CellAt(Engine::Vec2 cell) const;
     bool IsFloor(Engine::Vec2 cell) const;
+    // Within the map's outline, its edges included.
+    bool IsInside(Engine::Vec2 cell) const;
+    // The unit that plays the seeker: the one nearest the origin, the first of equals (the
+    // level view lists it first). 0 when there are no units.
+    size_t SeekerIndex() const;
 
     // Throws Engine::DataError naming the source, the place and what was expected.
     static LevelFile Parse(std::string_view text, std::string_view source);

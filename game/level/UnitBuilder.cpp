@@ -45,21 +45,6 @@ const std::shared_ptr<Engine::Material>& CircleMaterial() {
     return m;
 }
 
-// The unit the level view will list first: the one nearest the origin, the first of equals.
-bool IsSeekerSlot(const LevelFile& level, size_t index) {
-    size_t best = 0;
-    float bestDistance = 0;
-    for (size_t i = 0; i < level.units.size(); ++i) {
-        Vec3 p = level.CellToWorld(level.units[i].cell);
-        float d = p.x * p.x + p.z * p.z;
-        if (i == 0 || d < bestDistance) {
-            best = i;
-            bestDistance = d;
-        }
-    }
-    return best == index;
-}
-
 // An inactive child, so that its components wake only once their settings are in.
 GameObject* InactiveChild(const char* name, Engine::Transform& parent, Vec3 localPosition) {
     GameObject* child = GameObject::Create(name, parent);
@@ -199,7 +184,7 @@ UnitView* BuildUnit(const LevelFile& level, size_t index, Engine::Transform& par
         throw Engine::DataError(entry.where + ": expected the unit on the walkable area; cell [" +
                                 std::to_string(entry.cell.x) + ", " + std::to_string(entry.cell.y) +
                                 "] is too close to a wall");
-    bool seeker = IsSeekerSlot(level, index);
+    bool seeker = level.SeekerIndex() == index;
     std::shared_ptr<const Engine::AnimatorController> behaviourGraph =
         BehaviourGraphOf(level, entry, seeker);
     GameObject* unit = GameObject::Create(entry.name, parent);

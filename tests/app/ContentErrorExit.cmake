@@ -27,6 +27,15 @@ broken_copy(level)
 file(WRITE ${WORK}/level/content/levels/Level1.json "{\"map\": 5}")
 expect_stop(level "levels/Level1.json: at /: missing member \"Duration\"")
 
+# A level that reads but cannot be played: its second unit is walled in.
+broken_copy(walled)
+file(WRITE ${WORK}/walled/content/levels/Level1.json [[{
+  "Duration": 30,
+  "map": ["#########", "#.....###", "#.....#.#", "#########"],
+  "units": [{"name": "Seeker", "cell": [3, 2], "heading": 270}, {"name": "Walled", "cell": [7, 2]}]
+}]])
+expect_stop(walled "levels/Level1.json: at /units/1 \\(unit \"Walled\", column 7, row 2\\): the unit cannot be reached from the seeker")
+
 broken_copy(graph)
 file(WRITE ${WORK}/graph/content/graphs/seeker-patrol.json "{")
 expect_stop(graph "at /units/0/graph: behaviour graph \"seeker-patrol\" is malformed .*graphs/seeker-patrol.json: line 1, column 2")

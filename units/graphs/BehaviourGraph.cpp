@@ -87,4 +87,19 @@ std::shared_ptr<const Engine::AnimatorController> BehaviourGraph::Instantiate(
     return BuildGraph(_graph, settings, cellToWorld, _name, _source);
 }
 
+std::optional<Json> BehaviourGraph::FieldPlace(std::string_view state,
+                                               const Json& overrides) const {
+    for (const GraphState& s : _graph.states) {
+        if (s.name.AsString() != state) continue;
+        if (!s.field) return std::nullopt;
+        if (!IsReference(s.field->at)) return s.field->at;
+        const std::string name = s.field->at.AsString().substr(1);
+        if (overrides.IsObject() && overrides.Has(name)) return overrides[name];
+        for (const GraphSetting& setting : _graph.settings)
+            if (setting.name == name && !setting.value.IsNull()) return setting.value;
+        return s.field->at;
+    }
+    return std::nullopt;
+}
+
 }  // namespace Game::Graphs

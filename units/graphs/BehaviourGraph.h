@@ -29,9 +29,10 @@
 //   }
 //
 // A state's node is a type name or an object with "type" and the type's one setting:
-// TimeNode / RotateToPlayerNode "time" (seconds, 0 or more), RotateByNode "angle" (degrees;
-// a negative angle turns the other way),
-// PathToNode "position" ([x, y, z]), GoToRandomPointInRadiusNode "radius" (metres, above 0);
+// TimeNode / RotateToPlayerNode "time" (seconds, 0 to 600), RotateByNode "angle" (degrees,
+// -3600 to 3600; a negative angle turns the other way), PathToNode "position" ([x, y, z]; a
+// level checks that it lies on its walkable area), GoToRandomPointInRadiusNode "radius"
+// (metres, above 0 and at most 100);
 // GoToLastSeePlayerPositionNode and PathToRandomPositionNode have none. Any number, vector
 // or bool of a node, a parameter default or a condition threshold may be "$name" of a setting.
 //
@@ -46,6 +47,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +81,12 @@ class BehaviourGraph {
     std::shared_ptr<const Engine::AnimatorController> Instantiate(
         const Engine::Json& overrides = {}, const CellToWorld& cellToWorld = {},
         std::string_view unitWhere = {}) const;
+
+    // Where the node setting of state `state` comes from for a unit with `overrides`: the
+    // override, else the setting's default in the graph file, else the literal in the graph
+    // file. None when the state has no setting (or there is no such state).
+    std::optional<Engine::Json> FieldPlace(std::string_view state,
+                                           const Engine::Json& overrides = {}) const;
 
   private:
     BehaviourGraph() = default;

@@ -13,14 +13,20 @@ namespace {
 using Enemy::Node;
 using Engine::Vec3;
 
-std::string NotNegative(float v) {
-    return v >= 0 ? "" : "expected a number of seconds of 0 or more";
+// Generous bounds: a node waits no longer than the longest level lasts, turns at most ten
+// times round and wanders no farther than a large level is wide. A number too large for a
+// float reads as infinite and is out of every range.
+constexpr float kMaxTime = 600, kMaxAngle = 3600, kMaxRadius = 100;
+
+std::string Seconds(float v) {
+    return v >= 0 && v <= kMaxTime ? ""
+                                   : "expected a number of seconds of 0 or more and at most 600";
 }
-std::string Positive(float v) {
-    return v > 0 ? "" : "expected a radius in metres above 0";
+std::string Radius(float v) {
+    return v > 0 && v <= kMaxRadius ? "" : "expected a radius in metres above 0 and at most 100";
 }
-std::string AnyNumber(float) {
-    return "";
+std::string Angle(float v) {
+    return v >= -kMaxAngle && v <= kMaxAngle ? "" : "expected an angle from -3600 to 3600 degrees";
 }
 
 template <class T>
@@ -51,14 +57,13 @@ std::string_view KindText(ValueKind kind) {
 
 const std::vector<NodeType>& NodeTypes() {
     static const std::vector<NodeType> types = {
-        {"TimeNode", NodeField{"time", ValueKind::Number, NotNegative},
-         WithNumber<Enemy::TimeNode>},
-        {"RotateToPlayerNode", NodeField{"time", ValueKind::Number, NotNegative},
+        {"TimeNode", NodeField{"time", ValueKind::Number, Seconds}, WithNumber<Enemy::TimeNode>},
+        {"RotateToPlayerNode", NodeField{"time", ValueKind::Number, Seconds},
          WithNumber<Enemy::RotateToPlayerNode>},
-        {"RotateByNode", NodeField{"angle", ValueKind::Number, AnyNumber},
+        {"RotateByNode", NodeField{"angle", ValueKind::Number, Angle},
          WithNumber<Enemy::RotateByNode>},
         {"PathToNode", NodeField{"position", ValueKind::Vector, {}}, WithVector<Enemy::PathToNode>},
-        {"GoToRandomPointInRadiusNode", NodeField{"radius", ValueKind::Number, Positive},
+        {"GoToRandomPointInRadiusNode", NodeField{"radius", ValueKind::Number, Radius},
          WithNumber<Enemy::GoToRandomPointInRadiusNode>},
         {"GoToLastSeePlayerPositionNode", std::nullopt,
          Plain<Enemy::GoToLastSeePlayerPositionNode>},

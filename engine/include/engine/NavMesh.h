@@ -75,6 +75,11 @@ class NavMesh {
     static Vec3 MoveAlongSurface(Vec3 from, Vec3 to);
     // True when a mesh point lies within `tolerance` of p horizontally.
     static bool IsOnWalkableArea(Vec3 p, float tolerance);
+    // Whether a walker at `from` can walk to `to` over the mesh, however long the way. Each
+    // point stands for the nearest mesh point within `maxDistance` horizontally; false when
+    // either has none or the two lie on different scenes' meshes. The first question after
+    // a bake walks the whole mesh once; later ones cost two nearest-point queries.
+    static bool IsReachable(Vec3 from, Vec3 to, float maxDistance);
 };
 
 }  // namespace Engine

@@ -74,6 +74,29 @@ std::string ErrorOf(const std::function<void()>& f) {
     return "no error";
 }
 
+// Checks of a built level name where a node's setting was written.
+TEST(BehaviourGraphTest, ANodeSettingIsPlacedAtTheOverrideTheDefaultOrTheLiteral) {
+    BehaviourGraph graph = BehaviourGraph::Parse(kGraph, kSource, "test");
+    const Engine::Json overrides =
+        Engine::Json::Parse(R"({"spot": [5, 0, 5], "wait": 1})", "levels/L.json");
+    struct {
+        const char* state;
+        const char* where;
+    } cases[] = {
+        {"Spot", "levels/L.json: at /spot"},              // a required setting the level gives
+        {"Wait", "levels/L.json: at /wait"},              // an overridden default
+        {"Home", "graphs/test.json: at /settings/home"},  // the graph's default
+        {"Look", "graphs/test.json: at /states/2/node/angle"},  // a literal
+    };
+    for (const auto& c : cases) {
+        const std::optional<Engine::Json> place = graph.FieldPlace(c.state, overrides);
+        ASSERT_TRUE(place) << c.state;
+        EXPECT_EQ(place->Where(), c.where) << c.state;
+    }
+    EXPECT_FALSE(graph.FieldPlace("Chase", overrides));  // no setting
+    EXPECT_FALSE(graph.FieldPlace("Nowhere", overrides));
+}
+
 TEST(BehaviourGraphTest, AGraphBecomesItsStatesNodesAndTransitionsInOrderWithTheLevelsSettings) {
     BehaviourGraph graph = BehaviourGraph::Parse(kGraph, kSource, "test");
     EXPECT_EQ(graph.SettingNames(), (std::vector<std::string>{"wait", "home", "spot", "look"}));
@@ -256,6 +279,15 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"ZeroRadius",
                   WithNode(R"({"type": "GoToRandomPointInRadiusNode", "radius": 0})"),
                   {"at /states/0/node/radius", "radius in metres above 0"}},
+        Malformed{"TimeBeyondFloatRange",
+                  WithNode(R"({"type": "TimeNode", "time": 1e39})"),
+                  {"at /states/0/node/time", "at most 600"}},
+        Malformed{"AngleOfThousandsOfTurns",
+                  WithNode(R"({"type": "RotateByNode", "angle": 1e30})"),
+                  {"at /states/0/node/angle", "from -3600 to 3600 degrees"}},
+        Malformed{"RadiusWiderThanALevel",
+                  WithNode(R"({"type": "GoToRandomPointInRadiusNode", "radius": 1000})"),
+                  {"at /states/0/node/radius", "at most 100"}},
         Malformed{
             "SettingOfTheWrongKind",
             WithNode(R"({"type": "TimeNode", "time": "$home"})"),
