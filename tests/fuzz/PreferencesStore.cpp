@@ -42,5 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Engine::Preferences::SetInt("LastOpen", Engine::Preferences::GetInt("LastOpen") + 1);
     Engine::Preferences::Save();
     Engine::Preferences::Close();
+    // What an input logged goes with it: libFuzzer looks for leaks whenever an input leaves
+    // more allocated than it found, and that look costs more than the input.
+    Engine::LogConsole::Clear();
     return 0;
 }

@@ -10,5 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzSupport::Quiet();
     Engine::Preferences::SetString(Game::GameModel::kKey, FuzzSupport::Text(data, size));
     Game::GameModel::Load(Game::Config::GameConfig());
+    Engine::LogConsole::Clear();  // no leak look for what the input logged (PreferencesStore.cpp)
     return 0;
 }

@@ -159,8 +159,10 @@ void DestroyAllScenes() {
     S().active = nullptr;
     // Last: the kept objects may use the scenes' objects while those go.
     if (Scene* kept = S().kept.get()) {
-        for (auto& [type, sub] : State().subsystems)
+        for (auto& entry : State().subsystems) {
+            Subsystem* sub = entry.second.get();
             Runtime::Guard([&] { sub->OnSceneUnloading(*kept); });
+        }
         SceneInternals::DestroyAll(*kept);
         S().kept.reset();
     }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/Input.h"
 #include "engine/Math.h"
 
 typedef union SDL_Event SDL_Event;
@@ -36,7 +37,7 @@ class EventPump {
     bool focused_ = true, minimized_ = false, resized_ = false;
     bool pausedNotified_ = false;
     // Engine finger ids are small numbers: the slot a finger took when it went down.
-    static constexpr int kFingers = 10;
+    static constexpr int kFingers = Input::kMaxTouches;
     std::array<int64_t, kFingers> fingers_{};
     std::array<bool, kFingers> fingerUsed_{};
 };

@@ -177,6 +177,12 @@ int Window::Run(int frames) {
         Runtime::Step();
         ++ran;
     }
+    // An error in the last frame is still shown, in one frame more (a screenshot shows it).
+    if (!stopped && !Runtime::FatalError().empty() && !Application::QuitRequested()) {
+        Desktop::ShowStopPanel(Runtime::FatalError());
+        Runtime::Step();
+        ++ran;
+    }
     return ran;
 }
 

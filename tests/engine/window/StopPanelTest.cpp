@@ -36,5 +36,19 @@ TEST_F(StopPanel, ReplacesTheGameWithTheErrorUntilClosed) {
     EXPECT_EQ(Window::Run(-1), 0);
 }
 
+// An error met in the last frame a run asks for is still shown, in one frame more.
+TEST_F(StopPanel, AnErrorInTheLastFrameIsShownAllTheSame) {
+    AddCamera({0, 10, -10}, {45, 0, 0});
+    class FailsOnce final : public Script {
+      protected:
+        void Update() override { Runtime::ReportFatalError("graphs/a.json: at /states: broken"); }
+    };
+    GameObject::Create("Failing", &scene())->AddComponent<FailsOnce>();
+    EXPECT_EQ(Window::Run(1), 2);
+    ASSERT_EQ(SceneManager::SceneCount(), 1);
+    EXPECT_EQ(SceneManager::GetSceneAt(0).Name(), "Stopped");
+    EXPECT_EQ(Runtime::FatalError(), "graphs/a.json: at /states: broken");
+}
+
 }  // namespace
 }  // namespace WindowTests
