@@ -9,8 +9,10 @@
 #include "shell/JoystickLayout.h"
 #include "shell/MenuHud.h"
 #include "shell/MyGameManager.h"
+#include "shell/PoolTemplates.h"
 #include "shell/UiFactory.h"
 #include "ui/GameHud.h"
+#include "ui/pool/ComponentPoolFactory.h"
 #include "units/CameraFollower.h"
 
 namespace Game::Shell {
@@ -79,6 +81,7 @@ void BuildShellScene(Engine::Scene& scene) {
     MenuHud* menu = BuildMenu(canvas);
 
     GameObject::Create("MyGameManager", &scene)->AddComponent<MyGameManager>();
+    const ShellPools pools = BuildPools(scene);
 
     // The start-up object last among the roots' set-up, first in what it installs.
     GameObject* start = GameObject::Create("GameStart", &scene);
@@ -88,6 +91,9 @@ void BuildShellScene(Engine::Scene& scene) {
     view->MenuHud = menu;
     view->GameHud = gameHud;
     view->CameraFollower = follower;
+    view->CagesPool = pools.cages;
+    view->SparksEffectPool = pools.sparks;
+    view->StepsEffectPool = pools.steps;
     view->OutlineMaterials = {std::make_shared<Engine::Material>("Outline", Engine::ShaderKind::Outline, Color::White())};
 }
 

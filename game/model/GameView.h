@@ -14,6 +14,9 @@ namespace Game {
 namespace UI {
 class GameHud;
 }
+namespace UI::Pool {
+class ComponentPoolFactory;
+}
 class MenuHud;
 class CameraFollower;
 
@@ -25,8 +28,11 @@ class GameView final : public Engine::Script {
     Engine::Ref<Game::MenuHud> MenuHud;
     Engine::Ref<UI::GameHud> GameHud;
     Engine::Ref<Game::CameraFollower> CameraFollower;
+    Engine::Ref<UI::Pool::ComponentPoolFactory> CagesPool;
     // Drawn over the player's unit after its own material.
     std::vector<std::shared_ptr<Engine::Material>> OutlineMaterials;
+    Engine::Ref<UI::Pool::ComponentPoolFactory> SparksEffectPool;
+    Engine::Ref<UI::Pool::ComponentPoolFactory> StepsEffectPool;
 
   protected:
     void Awake() override { obj = this; }
