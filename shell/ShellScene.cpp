@@ -1,16 +1,25 @@
 #include "shell/ShellScene.h"
 
+#include "ads/AdsController.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "game/GameStartBehaviour.h"
 #include "game/model/GameView.h"
-#include "shell/JoystickLayout.h"
+#include "shell/EndGameLayout.h"
+#include "shell/GameHudLayout.h"
+#include "shell/LevelManager.h"
+#include "shell/LevelMenuLayout.h"
+#include "shell/LevelsWindow.h"
 #include "shell/MenuHud.h"
+#include "shell/MenuLayout.h"
 #include "shell/MyGameManager.h"
+#include "shell/MyReferenceMenu.h"
 #include "shell/PoolTemplates.h"
 #include "shell/UiFactory.h"
+#include "ui/EndGameHud.h"
 #include "ui/GameHud.h"
 #include "ui/pool/ComponentPoolFactory.h"
 #include "units/CameraFollower.h"
@@ -19,7 +28,6 @@ namespace Game::Shell {
 namespace {
 using Engine::Color;
 using Engine::GameObject;
-using Engine::Vec2;
 using Engine::Vec3;
 
 // Where the camera rests over the level, and the offset it keeps from a followed unit.
@@ -41,32 +49,6 @@ CameraFollower* BuildCameraRig(Engine::Scene& scene) {
     follower->SetEnabled(false);
     return follower;
 }
-
-MenuHud* BuildMenu(Engine::Transform& canvas) {
-    GameObject* panel = UiObject("MenuHud", canvas, Anchor::Stretch(), {0, 0}, {0, 0});
-    auto* menu = panel->AddComponent<MenuHud>();
-    Engine::Transform& t = panel->GetTransform();
-    GameObject* banner = UiObject("Banner", t, {{0, 1}, {1, 1}}, {0, -120}, {0, 190});
-    Panel(*banner, Engine::ui::SpriteKind::Rect, Color::Hex(0x1d2438, 0.55f))->SetRaycastTarget(false);
-    Label("Title", t, "Hide & Seek", 56, Color::Hex(0xffd23f), Anchor::At(0.5f, 1), {0, -85}, {520, 80});
-    menu->TxtLevelName = Label("TxtLevelName", t, "", 34, Color::White(), Anchor::At(0.5f, 1), {0, -160}, {480, 50});
-    menu->BtnHide = RoundButton("BtnHide", t, "HIDE", Color::Hex(0x3cc45a), Anchor::At(0.5f, 0), {-125, 190},
-                                {220, 110});
-    menu->BtnSeek = RoundButton("BtnSeek", t, "SEEK", Color::Hex(0xf0593e), Anchor::At(0.5f, 0), {125, 190},
-                                {220, 110});
-    Label("Hint", t, "Choose how to play", 24, Color(1, 1, 1, 0.85f), Anchor::At(0.5f, 0), {0, 290}, {480, 40},
-          false);
-    panel->SetActive(false);
-    return menu;
-}
-
-UI::GameHud* BuildGameHud(Engine::Transform& canvas) {
-    GameObject* panel = UiObject("GameHud", canvas, Anchor::Stretch(), {0, 0}, {0, 0});
-    auto* hud = panel->AddComponent<UI::GameHud>();
-    hud->Joystick = BuildJoystick(panel->GetTransform());
-    panel->SetActive(false);
-    return hud;
-}
 }  // namespace
 
 void BuildShellScene(Engine::Scene& scene) {
@@ -77,10 +59,28 @@ void BuildShellScene(Engine::Scene& scene) {
     auto* canvasRect = canvasObject->AddComponent<Engine::ui::UIRect>();
     canvasRect->SetAnchors({0, 0}, {1, 1});
     Engine::Transform& canvas = canvasObject->GetTransform();
+    // Back to front: the game, the menu, the end of a game, then the level window over all.
     UI::GameHud* gameHud = BuildGameHud(canvas);
-    MenuHud* menu = BuildMenu(canvas);
+    const MenuPanels menu = BuildMenu(canvas);
+    const EndGameScreen end = BuildEndGameHud(canvas);
+    LevelsWindow* levels = nullptr;
+    LevelManager* levelMenu = BuildLevelMenu(
+        canvas, Engine::SceneManager::SceneCountInBuildSettings() - 1, levels);
+    levelMenu->currentMenu = menu.mainTitle;
+    levelMenu->secondsMenu = menu.levelTitle;
+    levels->gamePanel = &gameHud->GetGameObject();
+    AddLevelsButton(gameHud->GetTransform(), Anchor::At(0, 1), {78, -62}, {128, 64}, *levels);
+    AddLevelsButton(menu.menu->GetTransform(), Anchor::At(0.5f, 0), {0, 60}, {240, 76}, *levels);
+    AddLevelsButton(end.hud->GetTransform(), Anchor::At(0.5f, 0.5f), {60, -250}, {220, 104},
+                    *levels);
 
-    GameObject::Create("MyGameManager", &scene)->AddComponent<MyGameManager>();
+    GameObject* menus = GameObject::Create("Menus", &scene);
+    menus->AddComponent<MyGameManager>();
+    auto* reference = menus->AddComponent<MyReferenceMenu>();
+    reference->menuGamePlay = &gameHud->GetGameObject();
+    reference->menuEndGame = &end.hud->GetGameObject();
+    reference->menuInitial = &menu.menu->GetGameObject();
+    GameObject::Create("AdsController", &scene)->AddComponent<AdsController>();
     const ShellPools pools = BuildPools(scene);
 
     // The start-up object last among the roots' set-up, first in what it installs.
@@ -88,13 +88,16 @@ void BuildShellScene(Engine::Scene& scene) {
     start->GetTransform().SetSiblingIndex(0);
     start->AddComponent<GameStartBehaviour>();
     GameView* view = start->AddComponent<GameView>();
-    view->MenuHud = menu;
+    view->btnMoreTime = end.btnMoreTime;
+    view->MenuHud = menu.menu;
     view->GameHud = gameHud;
+    view->EndGameHud = end.hud;
     view->CameraFollower = follower;
     view->CagesPool = pools.cages;
     view->SparksEffectPool = pools.sparks;
     view->StepsEffectPool = pools.steps;
-    view->OutlineMaterials = {std::make_shared<Engine::Material>("Outline", Engine::ShaderKind::Outline, Color::White())};
+    view->OutlineMaterials = {std::make_shared<Engine::Material>(
+        "Outline", Engine::ShaderKind::Outline, Color::White())};
 }
 
 }  // namespace Game::Shell

@@ -35,6 +35,13 @@ Engine::ui::Text* Label(const std::string& name, Engine::Transform& parent, cons
     return label;
 }
 
+Engine::ui::Image* Icon(const std::string& name, Engine::Transform& parent, Engine::ui::SpriteKind sprite,
+                        Color color, Anchor anchor, Vec2 position, Vec2 size) {
+    Engine::ui::Image* image = Panel(*UiObject(name, parent, anchor, position, size), sprite, color);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
 Engine::ui::Button* RoundButton(const std::string& name, Engine::Transform& parent, const std::string& caption,
                                 Color color, Anchor anchor, Vec2 position, Vec2 size) {
     Engine::GameObject* go = UiObject(name, parent, anchor, position, size);

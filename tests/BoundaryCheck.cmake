@@ -67,7 +67,11 @@ set(upward_allowed
   "shell/MyGameManager.cpp -> game/states/GameInitializeState.h"
   "shell/MyGameManager.cpp -> game/states/GameUnloadState.h"
   # The shell scene carries the start-up object.
-  "shell/ShellScene.cpp -> game/GameStartBehaviour.h")
+  "shell/ShellScene.cpp -> game/GameStartBehaviour.h"
+  # The end-of-game screen's continue stores the progress and switches the game's state
+  # machine to a new unload state.
+  "ui/EndGameHudMediator.cpp -> game/states/GameState.h"
+  "ui/EndGameHudMediator.cpp -> game/states/GameUnloadState.h")
 
 set(upward)
 foreach(dir core game units world ui shell ads app)

@@ -13,6 +13,7 @@ namespace Game {
 
 namespace UI {
 class GameHud;
+class EndGameHud;
 }
 namespace UI::Pool {
 class ComponentPoolFactory;
@@ -27,6 +28,8 @@ class GameView final : public Engine::Script {
     Engine::Ref<Engine::GameObject> btnMoreTime;
     Engine::Ref<Game::MenuHud> MenuHud;
     Engine::Ref<UI::GameHud> GameHud;
+    // The remaining-hiders panel (UnitsHolderHud) joins here, with its type.
+    Engine::Ref<UI::EndGameHud> EndGameHud;
     Engine::Ref<Game::CameraFollower> CameraFollower;
     Engine::Ref<UI::Pool::ComponentPoolFactory> CagesPool;
     // Drawn over the player's unit after its own material.

@@ -7,6 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/config/GameConfig.h"
+#include "game/states/GamePlayHideState.h"
+#include "game/states/GamePlaySeekState.h"
 #include "game/model/GameView.h"
 #include "shell/MenuHud.h"
 #include "shell/MyGameManager.h"
@@ -32,14 +34,14 @@ void GameMenuState::OnBtnHideClicked() {
     MyGameManager::obj->enummMode = MyGameManager::EnumMode::Hide;
     Engine::Time::SetTimeScale(1);
     _gameView->CameraFollower->ZoomTo(_gameConfig->GetValue(GameParam::CameraGameZoom), 1);
-    // The switch to the hide game joins with the play states.
+    _gameStateManager->SwitchToState<GamePlayHideState>();
 }
 
 void GameMenuState::OnBtnSeekClicked() {
     MyGameManager::obj->enummMode = MyGameManager::EnumMode::seek;
     Engine::Time::SetTimeScale(1);
     _gameView->CameraFollower->ZoomTo(_gameConfig->GetValue(GameParam::CameraSeekZoom), 1);
-    // The switch to the seek game joins with the play states.
+    _gameStateManager->SwitchToState<GamePlaySeekState>();
 }
 
 void GameMenuState::Dispose() {

@@ -46,7 +46,9 @@ TEST(StartupTest, StartsThroughInitializeAndLoadIntoTheMenuOverLevelOne) {
     int load = GameHarness::IndexOf("Change state Game.States.GameLoadState", init);
     int path = GameHarness::IndexOf("Pathlevels/Level1.json", load);
     int menu = GameHarness::IndexOf("Change state Game.States.GameMenuState", path);
-    ASSERT_EQ(start, 0);
+    // Shell components that log as they wake (the advertisement controller, the level menu)
+    // come before it.
+    ASSERT_GE(start, 0);
     EXPECT_EQ(init, start + 1);
     EXPECT_EQ(load, init + 1);
     EXPECT_EQ(path, load + 1);
@@ -79,27 +81,41 @@ TEST(StartupTest, StartsThroughInitializeAndLoadIntoTheMenuOverLevelOne) {
     EXPECT_EQ(view->MenuHud->TxtLevelName->GetText(), "Level1");
 }
 
-TEST(StartupTest, MenuButtonsChooseTheModeAndZoomTheCamera) {
-    GameHarness game;
-    game.StartShell();
-    game.Seconds(2);
-    auto menu = Game::GameView::obj->MenuHud;
-    EXPECT_EQ(menu->BtnHide->onClick.ListenerCount(), 1u);
-    EXPECT_EQ(menu->BtnSeek->onClick.ListenerCount(), 1u);
-    EXPECT_FLOAT_EQ(Engine::Camera::Main()->FieldOfView(), 88)
-        << "the menu zoom is applied at once";
-    ASSERT_TRUE(Engine::ui::ClickButtonByPath("Canvas/MenuHud/BtnSeek"));
-    EXPECT_EQ(Game::MyGameManager::obj->enummMode, Game::MyGameManager::EnumMode::seek);
-    game.Frames(6);
-    float during = Engine::Camera::Main()->FieldOfView();
-    EXPECT_LT(during, 88) << "the game zoom animates";
-    EXPECT_GT(during, 15);
-    game.Frames(60);
-    EXPECT_FLOAT_EQ(Engine::Camera::Main()->FieldOfView(), 15);
-    ASSERT_TRUE(Engine::ui::ClickButtonByPath("Canvas/MenuHud/BtnHide"));
-    EXPECT_EQ(Game::MyGameManager::obj->enummMode, Game::MyGameManager::EnumMode::Hide);
-    game.Frames(60);
-    EXPECT_FLOAT_EQ(Engine::Camera::Main()->FieldOfView(), 60);
+TEST(StartupTest, MenuButtonsChooseTheModeZoomTheCameraAndStartTheGame) {
+    struct Case {
+        const char* button;
+        Game::MyGameManager::EnumMode mode;
+        float zoom;
+        const char* state;
+    };
+    for (const Case& c :
+         {Case{"Canvas/MenuHud/BtnSeek", Game::MyGameManager::EnumMode::seek, 15,
+               "Change state Game.States.GamePlaySeekState"},
+          Case{"Canvas/MenuHud/BtnHide", Game::MyGameManager::EnumMode::Hide, 60,
+               "Change state Game.States.GamePlayHideState"}}) {
+        SCOPED_TRACE(c.button);
+        GameHarness game;
+        game.StartShell();
+        game.Seconds(2);
+        auto menu = Game::GameView::obj->MenuHud;
+        EXPECT_EQ(menu->BtnHide->onClick.ListenerCount(), 1u);
+        EXPECT_EQ(menu->BtnSeek->onClick.ListenerCount(), 1u);
+        EXPECT_FLOAT_EQ(Engine::Camera::Main()->FieldOfView(), 88)
+            << "the menu zoom is applied at once";
+        ASSERT_TRUE(Engine::ui::ClickButtonByPath(c.button));
+        EXPECT_EQ(Game::MyGameManager::obj->enummMode, c.mode);
+        EXPECT_GE(GameHarness::IndexOf(c.state), 0);
+        // The game took the menu down with every listener of both buttons.
+        EXPECT_FALSE(menu->GetGameObject().ActiveSelf());
+        EXPECT_EQ(menu->BtnHide->onClick.ListenerCount(), 0u);
+        EXPECT_EQ(menu->BtnSeek->onClick.ListenerCount(), 0u);
+        game.Frames(6);
+        float during = Engine::Camera::Main()->FieldOfView();
+        EXPECT_LT(during, 88) << "the game zoom animates";
+        EXPECT_GT(during, c.zoom);
+        game.Frames(60);
+        EXPECT_FLOAT_EQ(Engine::Camera::Main()->FieldOfView(), c.zoom);
+    }
 }
 
 TEST(StartupTest, KeyUMovesTheTimerTo40Seconds) {

@@ -1,0 +1,30 @@
+#include "shell/LevelsWindow.h"
+
+#include "engine/Time.h"
+#include "shell/LevelManager.h"
+
+namespace Game {
+
+void LevelsWindow::Open() {
+    if (IsOpen()) return;
+    window->SetActive(true);
+    if (LevelManager* menu = LevelManager::obj.Get()) menu->Refresh();
+    Engine::GameObject* game = gamePanel.Get();
+    if (game && game->ActiveInHierarchy() && Engine::Time::timeScale() > 0) {
+        Engine::Time::SetTimeScale(0);
+        _paused = true;
+    }
+}
+
+void LevelsWindow::Close() {
+    if (Engine::GameObject* go = window.Get()) go->SetActive(false);
+    if (_paused) Engine::Time::SetTimeScale(1);
+    _paused = false;
+}
+
+bool LevelsWindow::IsOpen() const {
+    const Engine::GameObject* go = window.Get();
+    return go && go->ActiveSelf();
+}
+
+}  // namespace Game
