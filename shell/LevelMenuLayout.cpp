@@ -24,7 +24,9 @@ const Color kTileColor = Color::Hex(0x3f86e0);
 void AddLevelButton(Engine::Transform& grid, int index, int rows, LevelsWindow& window) {
     const int col = index % kColumns, row = index / kColumns;
     const Vec2 at{(col - (kColumns - 1) * 0.5f) * kCell, ((rows - 1) * 0.5f - row) * kCell};
-    GameObject* slot = UiObject("Slot", grid, Anchor::At(0.5f, 0.5f), at, {kTile, kTile});
+    // Named by number, so that scripts and tests can press a given level.
+    GameObject* slot = UiObject("Slot" + std::to_string(index + 1), grid, Anchor::At(0.5f, 0.5f),
+                                at, {kTile, kTile});
     auto* plate = Panel(*slot, SpriteKind::RoundedRect, Color(0, 0, 0, 0.22f));
     plate->SetCornerRadius(kTile * 0.22f);
     plate->SetRaycastTarget(false);
@@ -54,8 +56,8 @@ LevelManager* BuildLevelMenu(Engine::Transform& canvas, int levelCount, LevelsWi
     menu->spriteUnlock = SpriteKind::RoundedRect;
     menu->spriteLock = SpriteKind::Lock;
 
-    GameObject* win = UiObject("Window", menuObject->GetTransform(), Anchor::Stretch(), {0, 0},
-                               {0, 0});
+    GameObject* win =
+        UiObject("Window", menuObject->GetTransform(), Anchor::Stretch(), {0, 0}, {0, 0});
     // The dim backdrop takes every press that misses the card.
     Panel(*win, SpriteKind::Rect, Color::Hex(0x0c1020, 0.6f));
     const int rows = std::max(1, (levelCount + kColumns - 1) / kColumns);
@@ -67,9 +69,10 @@ LevelManager* BuildLevelMenu(Engine::Transform& canvas, int levelCount, LevelsWi
     Engine::Transform& ct = card->GetTransform();
     Label("Title", ct, "Levels", 52, Color::Hex(0xffd23f), Anchor::At(0.5f, 1), {0, -60},
           {360, 70});
-    GameObject* grid = UiObject("Grid", ct, Anchor::At(0.5f, 0.5f), {0, 10},
-                                {kColumns * kCell, rows * kCell});
-    for (int i = 0; i < levelCount; ++i) AddLevelButton(grid->GetTransform(), i, rows, *window);
+    GameObject* grid =
+        UiObject("Grid", ct, Anchor::At(0.5f, 0.5f), {0, 10}, {kColumns * kCell, rows * kCell});
+    for (int i = 0; i < levelCount; ++i)
+        AddLevelButton(grid->GetTransform(), i, rows, *window);
     Engine::ui::Button* close = RoundButton("BtnClose", ct, "CLOSE", Color::Hex(0x8a94b3),
                                             Anchor::At(0.5f, 0), {0, 70}, {220, 80});
     Engine::Ref<LevelsWindow> owner = window;

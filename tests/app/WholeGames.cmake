@@ -1,0 +1,69 @@
+# Whole games through the real program: a hide game won and a seek game lost on the first
+# level, each from the menu through its countdown, delayed start, end and end-of-game screen
+# to the menu of the level that comes next, with what the store holds afterwards.
+
+# Fails unless the lines appear in `out` in this order (others may lie between).
+function(expect_in_order out)
+  set(from 0)
+  foreach(line ${ARGN})
+    string(SUBSTRING "${out}" ${from} -1 rest)
+    string(FIND "${rest}" "${line}\n" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "expected \"${line}\" after the lines before it:\n${out}")
+    endif()
+    math(EXPR from "${from} + ${at} + 1")
+  endforeach()
+endfunction()
+
+function(play name)
+  file(REMOVE_RECURSE ${WORK}-${name})
+  execute_process(COMMAND ${GAME} --headless --seconds 57 --seed 25 --data-dir ${WORK}-${name}
+                          --input ${INPUTS}/${name}.txt
+                  OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${name}: exit code ${rc}\n${out}")
+  endif()
+  execute_process(COMMAND ${PREFS} ${WORK}-${name} model LastOpen OUTPUT_VARIABLE stored)
+  set(out "${out}" PARENT_SCOPE)
+  set(stored "${stored}" PARENT_SCOPE)
+endfunction()
+
+play(hide-game-won)
+expect_in_order("${out}"
+  "Change state Game.States.GameMenuState"
+  "Change state Game.States.GamePlayHideState"
+  "Change state Game.Player.PlayerLiveState"
+  "InitializeMediator"
+  "StartTimer"
+  # The delayed start: the computer seeker enters after the countdown.
+  "Change state Game.Enemy.EnemyLiveState"
+  "Time Complete"
+  "end show True"
+  "RefreshNextLevel"
+  # The game is taken down before the level goes.
+  "HideGameHudMediator"
+  "Change state Game.States.GameUnloadState"
+  "Pathlevels/Level2.json"
+  "Change state Game.States.GameMenuState")
+if(NOT stored STREQUAL "model={\"Level\":2}\nLastOpen=2\n")
+  message(FATAL_ERROR "after the win the store holds:\n${stored}")
+endif()
+
+play(seek-game-lost)
+expect_in_order("${out}"
+  "Change state Game.States.GameMenuState"
+  "Change state Game.States.GamePlaySeekState"
+  "InitializeMediator111"
+  "StartTimer"
+  # The delayed start: the player's seeker gets the stick after the countdown.
+  "Change state Game.Player.PlayerLiveState"
+  "Time Complete"
+  "end show False"
+  "RefreshNextLevel"
+  "HideGameHudMediator"
+  "Change state Game.States.GameUnloadState"
+  "Pathlevels/Level1.json"
+  "Change state Game.States.GameMenuState")
+if(NOT stored STREQUAL "model={\"Level\":1}\nLastOpen=\n")
+  message(FATAL_ERROR "after the loss the store holds:\n${stored}")
+endif()
