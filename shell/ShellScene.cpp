@@ -30,13 +30,17 @@ using Engine::Color;
 using Engine::GameObject;
 using Engine::Vec3;
 
-// Where the camera rests over the level, and the offset it keeps from a followed unit.
-constexpr Vec3 kCameraRest{0, 16, -9};
+// Where the camera rests over the level, and the offset it keeps from a followed unit:
+// High enough for the menu's wide view to take in a whole level between the title and the
+// buttons; aimed a little short of the origin, so the level sits above the buttons and a
+// followed unit a little above the screen's middle, clear of the stick under the thumb.
+constexpr Vec3 kCameraRest{0, 21, -12};
+constexpr Vec3 kCameraLooksAt{0, 0, -1};
 
 CameraFollower* BuildCameraRig(Engine::Scene& scene) {
     GameObject* rig = GameObject::Create("CameraRig", &scene);
     rig->GetTransform().SetPosition(kCameraRest);
-    rig->GetTransform().LookAt({0, 0, 0});
+    rig->GetTransform().LookAt(kCameraLooksAt);
     auto* camera = rig->AddComponent<Engine::Camera>();
     camera->SetMainTagged(true);
     camera->SetFieldOfView(60);
@@ -64,13 +68,13 @@ void BuildShellScene(Engine::Scene& scene) {
     const MenuPanels menu = BuildMenu(canvas);
     const EndGameScreen end = BuildEndGameHud(canvas);
     LevelsWindow* levels = nullptr;
-    LevelManager* levelMenu = BuildLevelMenu(
-        canvas, Engine::SceneManager::SceneCountInBuildSettings() - 1, levels);
+    LevelManager* levelMenu =
+        BuildLevelMenu(canvas, Engine::SceneManager::SceneCountInBuildSettings() - 1, levels);
     levelMenu->currentMenu = menu.mainTitle;
     levelMenu->secondsMenu = menu.levelTitle;
     levels->gamePanel = &gameHud->GetGameObject();
     AddLevelsButton(gameHud->GetTransform(), Anchor::At(0, 1), {78, -62}, {128, 64}, *levels);
-    AddLevelsButton(menu.menu->GetTransform(), Anchor::At(0.5f, 0), {0, 60}, {240, 76}, *levels);
+    AddLevelsButton(menu.menu->GetTransform(), Anchor::At(0.5f, 0), {0, 42}, {200, 60}, *levels);
     AddLevelsButton(end.hud->GetTransform(), Anchor::At(0.5f, 0.5f), {60, -250}, {220, 104},
                     *levels);
 
@@ -96,8 +100,8 @@ void BuildShellScene(Engine::Scene& scene) {
     view->CagesPool = pools.cages;
     view->SparksEffectPool = pools.sparks;
     view->StepsEffectPool = pools.steps;
-    view->OutlineMaterials = {std::make_shared<Engine::Material>(
-        "Outline", Engine::ShaderKind::Outline, Color::White())};
+    view->OutlineMaterials = {
+        std::make_shared<Engine::Material>("Outline", Engine::ShaderKind::Outline, Color::White())};
 }
 
 }  // namespace Game::Shell

@@ -14,9 +14,13 @@ const LevelLook& LevelLook::Default() {
         l.wall = std::make_shared<Material>("Wall", ShaderKind::Lit, Color::Hex(0x6c8cd5));
         l.door = std::make_shared<Material>("Door", ShaderKind::Lit, Color::Hex(0xc9803f));
         l.coin = std::make_shared<Material>("Coin", ShaderKind::Lit, Color::Hex(0xffcc22));
-        l.seeker = std::make_shared<Material>("Seeker", ShaderKind::Character, Color::Hex(0xe2413b));
+        // Dark with a red cap, so that no hider colour can be taken for it.
+        l.seeker =
+            std::make_shared<Material>("Seeker", ShaderKind::Character, Color::Hex(0x2f3350));
+        l.seeker->secondaryColor = Color::Hex(0xff3b2f);
         for (unsigned rgb : {0x39b54a, 0x2fa7e0, 0xf08a24, 0xa45ee5, 0xf25f9a, 0x1fbfb0, 0xe5c22f})
-            l.hiders.push_back(std::make_shared<Material>("Hider", ShaderKind::Character, Color::Hex(rgb)));
+            l.hiders.push_back(
+                std::make_shared<Material>("Hider", ShaderKind::Character, Color::Hex(rgb)));
         return l;
     }();
     return look;

@@ -25,10 +25,11 @@ namespace {
 using Engine::GameObject;
 using Engine::Vec3;
 
+// A warm red that stands out on the beige floor, fading out towards the far edge.
 std::shared_ptr<Engine::Material> RadarMaterial(Engine::TextureKind fade, float alpha) {
     auto m = std::make_shared<Engine::Material>("Radar", Engine::ShaderKind::RadarFloor,
-                                                Engine::Color::Hex(0xffe14d, alpha));
-    m->secondaryColor = Engine::Color::Hex(0xff9a3d, 0);
+                                                Engine::Color::Hex(0xff3d1f, alpha));
+    m->secondaryColor = Engine::Color::Hex(0xff2050, alpha * 0.25f);
     m->texture = fade;
     m->transparent = true;
     m->doubleSided = true;
@@ -36,14 +37,16 @@ std::shared_ptr<Engine::Material> RadarMaterial(Engine::TextureKind fade, float 
 }
 
 const std::shared_ptr<Engine::Material>& ConeMaterial() {
-    static const auto m = RadarMaterial(Engine::TextureKind::FadeAlongV, 0.55f);
+    static const auto m = RadarMaterial(Engine::TextureKind::FadeAlongV, 0.62f);
     return m;
 }
 
 const std::shared_ptr<Engine::Material>& CircleMaterial() {
-    static const auto m = RadarMaterial(Engine::TextureKind::RadialFade, 0.4f);
+    static const auto m = RadarMaterial(Engine::TextureKind::RadialFade, 0.45f);
     return m;
 }
+
+constexpr float kSeekerModelScale = 1.25f;
 
 // An inactive child, so that its components wake only once their settings are in.
 GameObject* InactiveChild(const char* name, Engine::Transform& parent, Vec3 localPosition) {
@@ -59,8 +62,9 @@ struct Model {
 };
 
 Model AddModel(const char* name, Engine::Transform& unit, Engine::ModelKind kind,
-               std::shared_ptr<Engine::Material> material, bool active) {
+               std::shared_ptr<Engine::Material> material, bool active, float scale = 1) {
     GameObject* go = InactiveChild(name, unit, {0, 0, 0});
+    go->GetTransform().SetLocalScale({scale, scale, scale});
     auto* renderer = go->AddComponent<Engine::SkinnedMeshRenderer>();
     renderer->SetModel(kind);
     renderer->SetSharedMaterial(std::move(material));
@@ -199,14 +203,16 @@ UnitView* BuildUnit(const LevelFile& level, size_t index, Engine::Transform& par
     def.graphSettings = entry.settings;
     def.capsuleCollider = AddBody(*unit);
     def.meshAgent = AddAgent(*unit);
+    // The seeker stands a head taller than the hiders; only its drawing grows.
+    const float modelScale = seeker ? kSeekerModelScale : 1.0f;
     Model model =
         AddModel("Model", t, seeker ? Engine::ModelKind::SeekerBody : Engine::ModelKind::HiderBody,
-                 seeker ? look.seeker : look.UnitMaterial(index), true);
+                 seeker ? look.seeker : look.UnitMaterial(index), true, modelScale);
     def.animator = model.animator;
     def.meshRenderer = model.renderer;
     if (entry.alternativeSeekerModel) {
-        Model monkey =
-            AddModel("SeekerModel", t, Engine::ModelKind::AltSeekerBody, look.seeker, false);
+        Model monkey = AddModel("SeekerModel", t, Engine::ModelKind::AltSeekerBody, look.seeker,
+                                false, kSeekerModelScale);
         def.animatorMonkey = monkey.animator;
         def.meshRendererMonkey = monkey.renderer;
     }
