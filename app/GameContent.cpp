@@ -82,7 +82,14 @@ void GameContent::Install() {
 }
 
 std::vector<Engine::ScriptedEvent> GameContent::DemoInput() {
-    return Engine::ScriptedInput::Parse("2 click Canvas/MenuHud/BtnHide\n", "demo");
+    // One hide game: the hider steps into the corner of its room while the countdown runs and
+    // waits there; the end-of-game screen's main button goes on to what comes next.
+    return Engine::ScriptedInput::Parse(
+        "2 click Canvas/MenuHud/BtnHide\n"
+        "2.2 axis Horizontal -1\n"
+        "3.6 axis Horizontal none\n"
+        "55 click Canvas/EndGameHud/BtnRestart\n",
+        "demo");
 }
 
 }  // namespace Game

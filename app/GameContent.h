@@ -31,7 +31,8 @@ class GameContent {
     // Reads project.json and installs it. Throws Engine::DataError / ContentError naming
     // the file when the project is malformed.
     static void Install();
-    // Input for the self-playing demo: presses Hide once the menu is up.
+    // Input for the self-playing demo: one hide game from the menu to the end-of-game
+    // screen's main button.
     static std::vector<Engine::ScriptedEvent> DemoInput();
 };
 

@@ -35,7 +35,8 @@ Options:
   --ads FILE           advertising settings: fill, latency, failures, durations, seed
                        (default: ads.json of the content folder)
   --scene NAME         start that level scene on its own (it then opens the game on it)
-  --demo               press Hide in the menu after two seconds
+  --demo               play one hide game: Hide after two seconds, then the main button
+                       of the end-of-game screen at 55 seconds
   --computer           the computer drives every unit of the level once the menu is up
                        (the seeker hunts, the others hide; catches are logged)
   --screenshot FILE    write a PNG of the last frame (needs --frames)

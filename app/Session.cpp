@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/DemoNarrator.h"
 #include "app/GameContent.h"
 #include "core/utilities/MathUtil.h"
 #include "engine/Content.h"
@@ -103,6 +104,7 @@ void Session::Begin() {
     if (options_.demo) {
         auto demo = Game::GameContent::DemoInput();
         events.insert(events.end(), demo.begin(), demo.end());
+        Engine::Runtime::Get<DemoNarrator>();
     }
     if (!events.empty()) Engine::ScriptedInput::Play(std::move(events));
     if (options_.computer) Engine::Runtime::Get<ComputerRunStarter>();

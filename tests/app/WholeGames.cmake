@@ -75,3 +75,17 @@ expect_in_order("${out}"
 if(NOT stored STREQUAL "model={\"Level\":1}\nLastOpen=\n")
   message(FATAL_ERROR "after the loss the store holds:\n${stored}")
 endif()
+
+# The demo plays one hide game by itself and tells how it ended.
+file(REMOVE_RECURSE ${WORK}-demo)
+execute_process(COMMAND ${GAME} --headless --demo --seconds 60 --seed 1 --data-dir ${WORK}-demo
+                OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "demo: exit code ${rc}\n${out}")
+endif()
+expect_in_order("${out}"
+  "Change state Game.States.GamePlayHideState"
+  "StartTimer")
+if(NOT out MATCHES "Demo: the game ended at [0-9.]+ s: \"(You win|Caught!)\", [0-9]+ coins; the screen offers (Next|Restart)\n(.*\n)?Change state Game.States.GameUnloadState\n")
+  message(FATAL_ERROR "the demo did not tell a game's end and go on:\n${out}")
+endif()
