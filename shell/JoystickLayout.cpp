@@ -25,10 +25,11 @@ Joystick* BuildJoystick(Engine::Transform& gameHudPanel) {
     auto* joystick = stick->AddComponent<Joystick>();
     joystick->maxRadius = kJoystickMaxRadius;
     // The knob is a child of the base, so the clamp is a circle around the base's centre.
-    Engine::GameObject* circle = Disc("Circle", stick->GetTransform(),
-                                      kJoystickMaxRadius + kKnobRadius, Color(1, 1, 1, 0.25f));
+    Engine::GameObject* circle =
+        Disc("Circle", stick->GetTransform(), kJoystickMaxRadius + kKnobRadius,
+             Color::Hex(0x1d2438, 0.35f));
     Engine::GameObject* dot =
-        Disc("Dot", circle->GetTransform(), kKnobRadius, Color(1, 1, 1, 0.8f));
+        Disc("Dot", circle->GetTransform(), kKnobRadius, Color(1, 1, 1, 0.92f));
     joystick->SetImages(circle, dot);
     return joystick;
 }
