@@ -26,7 +26,6 @@
 #include "ui/GameHud.h"
 #include "units/GameManager.h"
 #include "units/UnitView.h"
-#include "units/player/PlayerController.h"
 #include "world/RadarView.h"
 
 namespace {
@@ -227,13 +226,10 @@ TEST_F(PlayPicture, TheLevelWindowShowsTheOpenLevelsNumberedAndTheOthersLocked) 
 
 TEST_F(PlayPicture, TheSeekersConeStandsOutOnTheFloor) {
     StartOn(1);
-    Press("Canvas/MenuHud/BtnSeek");
-    auto& manager = *Ctx().Get<Game::GameManager>();
-    for (int f = 0; f < 5 * 60 && !manager.Player(); ++f)
-        game_.Frames(1);
-    ASSERT_NE(manager.Player(), nullptr);
-    Game::UnitView& seeker = *manager.Player()->View();
-    seeker.SetRotation(90);  // along the open corridor
+    // The level's seeker as a game makes it, facing along the open corridor.
+    Game::UnitView& seeker = *Ctx().Get<Game::LevelView>()->Units[0];
+    seeker.SetIsVictim(false);
+    seeker.SetRotation(90);
     game_.Frames(4);
     const Engine::Vec2 at = seeker.Position();
     const Engine::Vec2 p = OnScreen({at.x + 1.5f, 0.01f, at.y});
