@@ -14,8 +14,8 @@ using Engine::ui::SpriteKind;
 // A round button carrying an icon instead of a caption.
 Engine::ui::Button* IconButton(const char* name, Engine::Transform& parent, SpriteKind icon,
                                Color color, Engine::Vec2 at) {
-    Engine::ui::Button* button = RoundButton(name, parent, "", color, Anchor::At(0.5f, 0.5f), at,
-                                             {104, 104});
+    Engine::ui::Button* button =
+        RoundButton(name, parent, "", color, Anchor::At(0.5f, 0.5f), at, {104, 104});
     Icon("Icon", button->GetTransform(), icon, Color::White(), Anchor::At(0.5f, 0.5f), {0, 4},
          {54, 54});
     return button;
@@ -37,20 +37,22 @@ EndGameScreen BuildEndGameHud(Engine::Transform& canvas) {
     auto* pill = Panel(*coins, SpriteKind::RoundedRect, Color::Hex(0x1d2438, 0.85f));
     pill->SetCornerRadius(35);
     pill->SetRaycastTarget(false);
-    Icon("Coin", coins->GetTransform(), SpriteKind::Coin, Color::Hex(0xffcc22),
-         Anchor::At(0, 0.5f), {40, 0}, {50, 50});
+    Icon("Coin", coins->GetTransform(), SpriteKind::Coin, Color::Hex(0xffcc22), Anchor::At(0, 0.5f),
+         {40, 0}, {50, 50});
     hud->TxtCoins = Label("TxtCoins", coins->GetTransform(), "0", 40, Color::White(),
                           Anchor::At(0, 0.5f), {130, 0}, {110, 60});
 
     EndGameScreen screen;
-    Engine::ui::Button* moreTime = RoundButton("BtnMoreTime", t, "+10 SECONDS",
-                                               Color::Hex(0xf29a1f), Anchor::At(0.5f, 0.5f),
-                                               {0, 30}, {340, 96});
+    Engine::ui::Button* moreTime =
+        RoundButton("BtnMoreTime", t, "+10 SECONDS", Color::Hex(0xf29a1f), Anchor::At(0.5f, 0.5f),
+                    {0, 30}, {340, 96});
     screen.btnMoreTime = &moreTime->GetGameObject();
 
     hud->BtnRestart = RoundButton("BtnRestart", t, "Next", Color::Hex(0x3cc45a),
                                   Anchor::At(0.5f, 0.5f), {0, -100}, {340, 120});
-    hud->TxtRestartLabel = hud->BtnRestart->GetTransform().Find("Label")->GetGameObject()
+    hud->TxtRestartLabel = hud->BtnRestart->GetTransform()
+                               .Find("Label")
+                               ->GetGameObject()
                                .GetComponent<Engine::ui::Text>();
     hud->BtnHome = IconButton("BtnHome", t, SpriteKind::Home, Color::Hex(0x8a94b3), {-118, -250});
     panel->SetActive(false);

@@ -51,8 +51,8 @@ UI::GameHud* BuildGameHud(Engine::Transform& canvas) {
     gauge->SetFillOrigin(2);
     parts.imgTimeLeft = gauge;
     // The gauge's parent holds the label too: the two are shown and hidden together.
-    parts.txtTimeLeft = Label("TxtTimeLeft", tl, "0:00", 44, Color::White(),
-                              Anchor::At(0.5f, 0.5f), {26, 0}, {130, 64});
+    parts.txtTimeLeft = Label("TxtTimeLeft", tl, "0:00", 44, Color::White(), Anchor::At(0.5f, 0.5f),
+                              {26, 0}, {130, 64});
 
     // The coins: a coin and the count; the pill is what pulses.
     GameObject* coins = Pill("Coins", t, Anchor::At(1, 1), {-86, -62}, {140, 64});

@@ -7,7 +7,9 @@
 
 namespace Game {
 
-void MyReferenceMenu::Update() { gameHudMediatorTest = UI::GameHudMediator::obj; }
+void MyReferenceMenu::Update() {
+    gameHudMediatorTest = UI::GameHudMediator::obj;
+}
 
 void MyReferenceMenu::ShowGamePlay() {
     if (Engine::GameObject* panel = menuGamePlay.Get()) panel->SetActive(true);

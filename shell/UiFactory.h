@@ -21,14 +21,18 @@ struct Anchor {
 // An object under `parent` with a rect at `position` (reference pixels from the anchor).
 Engine::GameObject* UiObject(const std::string& name, Engine::Transform& parent, Anchor anchor,
                              Engine::Vec2 position, Engine::Vec2 size);
-Engine::ui::Image* Panel(Engine::GameObject& go, Engine::ui::SpriteKind sprite, Engine::Color color);
-Engine::ui::Text* Label(const std::string& name, Engine::Transform& parent, const std::string& text, int fontSize,
-                        Engine::Color color, Anchor anchor, Engine::Vec2 position, Engine::Vec2 size, bool bold = true);
+Engine::ui::Image* Panel(Engine::GameObject& go, Engine::ui::SpriteKind sprite,
+                         Engine::Color color);
+Engine::ui::Text* Label(const std::string& name, Engine::Transform& parent, const std::string& text,
+                        int fontSize, Engine::Color color, Anchor anchor, Engine::Vec2 position,
+                        Engine::Vec2 size, bool bold = true);
 // A procedural icon that lets presses through to what lies below it.
-Engine::ui::Image* Icon(const std::string& name, Engine::Transform& parent, Engine::ui::SpriteKind sprite,
-                       Engine::Color color, Anchor anchor, Engine::Vec2 position, Engine::Vec2 size);
+Engine::ui::Image* Icon(const std::string& name, Engine::Transform& parent,
+                        Engine::ui::SpriteKind sprite, Engine::Color color, Anchor anchor,
+                        Engine::Vec2 position, Engine::Vec2 size);
 // A rounded button with a caption; the button's object carries the Button component.
-Engine::ui::Button* RoundButton(const std::string& name, Engine::Transform& parent, const std::string& caption,
-                                Engine::Color color, Anchor anchor, Engine::Vec2 position, Engine::Vec2 size);
+Engine::ui::Button* RoundButton(const std::string& name, Engine::Transform& parent,
+                                const std::string& caption, Engine::Color color, Anchor anchor,
+                                Engine::Vec2 position, Engine::Vec2 size);
 
 }  // namespace Game::Shell

@@ -24,8 +24,7 @@ constexpr const char* kLastOpenKey = "LastOpen";
 template <class T>
 T& Published(const Engine::Ref<T>& obj, const char* what) {
     if (T* found = obj.Get()) return *found;
-    throw std::runtime_error(std::string("EndGameHudMediator: no ") + what +
-                             " in the shell scene");
+    throw std::runtime_error(std::string("EndGameHudMediator: no ") + what + " in the shell scene");
 }
 
 const char* Headline(bool isWin) {

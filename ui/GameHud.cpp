@@ -32,7 +32,9 @@ void ShowLabel(const Engine::Ref<Engine::ui::Text>& label, bool shown) {
     if (Engine::ui::Text* text = label.Get()) text->GetGameObject().SetActive(shown);
 }
 
-void SetAlpha(Engine::ui::Text& label, float alpha) { label.SetAlpha(alpha); }
+void SetAlpha(Engine::ui::Text& label, float alpha) {
+    label.SetAlpha(alpha);
+}
 
 void FadeOut(Engine::ui::Text& label) {
     Engine::Ref<Engine::ui::Text> ref(&label);

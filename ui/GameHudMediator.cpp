@@ -23,7 +23,9 @@ std::shared_ptr<GameHudMediator> GameHudMediator::Create(bool isHided) {
 }
 
 // A mediator dropped while it still counts must leave nothing subscribed behind.
-GameHudMediator::~GameHudMediator() { Unsubscribe(); }
+GameHudMediator::~GameHudMediator() {
+    Unsubscribe();
+}
 
 void GameHudMediator::Show() {
     GameHud& hud = *_view;

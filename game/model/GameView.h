@@ -14,7 +14,7 @@ namespace Game {
 namespace UI {
 class GameHud;
 class EndGameHud;
-}
+}  // namespace UI
 namespace UI::Pool {
 class ComponentPoolFactory;
 }

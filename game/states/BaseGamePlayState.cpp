@@ -20,8 +20,8 @@ namespace Game::States {
 
 void BaseGamePlayState::Initialize() {
     SetGameHudActive(true);
-    _startTime = Engine::Time::time() +
-                 _config->GetValue(Config::GameParam::GameStartDelayDuration);
+    _startTime =
+        Engine::Time::time() + _config->GetValue(Config::GameParam::GameStartDelayDuration);
     // The cages manager (on the GameView), then the rescue and the coins managers (on the
     // LevelView) are attached here, in that order, when they join the game.
 }
@@ -31,7 +31,8 @@ void BaseGamePlayState::Dispose() {
     // Moved out first: a mediator's Hide may lead back here.
     std::vector<std::shared_ptr<Core::UI::Mediator<>>> mediators;
     mediators.swap(_mediators);
-    for (const auto& mediator : mediators) mediator->Unmediate();
+    for (const auto& mediator : mediators)
+        mediator->Unmediate();
     if (GameView* view = _gameView.Get())
         if (CameraFollower* follower = view->CameraFollower.Get()) follower->SetTarget(nullptr);
     UnsubscribeOneSecondTick();
@@ -47,9 +48,13 @@ void BaseGamePlayState::UnsubscribeOneSecondTick() {
         timer->ONE_SECOND_TICK.Remove(Core::Bind<&BaseGamePlayState::OnOneSecondTick>(this));
 }
 
-bool BaseGamePlayState::StartDelayPassed() const { return Engine::Time::time() > _startTime; }
+bool BaseGamePlayState::StartDelayPassed() const {
+    return Engine::Time::time() > _startTime;
+}
 
-void BaseGamePlayState::StartedNow() { _startTime = std::numeric_limits<float>::max(); }
+void BaseGamePlayState::StartedNow() {
+    _startTime = std::numeric_limits<float>::max();
+}
 
 UnitView& BaseGamePlayState::Unit(size_t index) const {
     const LevelView& level = *_levelView;

@@ -7,9 +7,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/config/GameConfig.h"
+#include "game/model/GameView.h"
 #include "game/states/GamePlayHideState.h"
 #include "game/states/GamePlaySeekState.h"
-#include "game/model/GameView.h"
 #include "shell/MenuHud.h"
 #include "shell/MyGameManager.h"
 #include "ui/GameHud.h"
@@ -51,6 +51,8 @@ void GameMenuState::Dispose() {
     view.MenuHud->BtnSeek->onClick.RemoveAllListeners();
 }
 
-void GameMenuState::DeclareInjections(Injection::FieldList& f) { f(_gameView, _gameStateManager, _gameConfig); }
+void GameMenuState::DeclareInjections(Injection::FieldList& f) {
+    f(_gameView, _gameStateManager, _gameConfig);
+}
 
 }  // namespace Game::States

@@ -26,7 +26,8 @@ void GamePlayHideState::Initialize() {
     BaseGamePlayState::Initialize();
     const LevelView& level = *_levelView;
     UnitView& player = Unit(kPlayer);
-    for (size_t i = kPlayer + 1; i < level.Units.size(); ++i) _gameManager->CreateEnemy(Unit(i), true);
+    for (size_t i = kPlayer + 1; i < level.Units.size(); ++i)
+        _gameManager->CreateEnemy(Unit(i), true);
     _gameManager->CreatePlayer(player, true);
     _gameView->CameraFollower->SetTarget(&player.GetGameObject());
     Log::Info("InitializeMediator");
@@ -62,6 +63,8 @@ void GamePlayHideState::Refresh() {
     _gameManager->MyRescue(Unit(kPlayer));
 }
 
-void GamePlayHideState::Dispose() { BaseGamePlayState::Dispose(); }
+void GamePlayHideState::Dispose() {
+    BaseGamePlayState::Dispose();
+}
 
 }  // namespace Game::States

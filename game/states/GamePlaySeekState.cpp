@@ -67,7 +67,9 @@ void GamePlaySeekState::TimerOnONE_SECOND_TICK() {
     AddMediator<UI::EndGameHud>(UI::EndGameHudMediator::Create(won), _gameView->EndGameHud.Get());
 }
 
-void GamePlaySeekState::Refresh() { SubscribeOneSecondTick(); }
+void GamePlaySeekState::Refresh() {
+    SubscribeOneSecondTick();
+}
 
 void GamePlaySeekState::Dispose() {
     BaseGamePlayState::Dispose();

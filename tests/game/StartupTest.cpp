@@ -88,11 +88,10 @@ TEST(StartupTest, MenuButtonsChooseTheModeZoomTheCameraAndStartTheGame) {
         float zoom;
         const char* state;
     };
-    for (const Case& c :
-         {Case{"Canvas/MenuHud/BtnSeek", Game::MyGameManager::EnumMode::seek, 15,
-               "Change state Game.States.GamePlaySeekState"},
-          Case{"Canvas/MenuHud/BtnHide", Game::MyGameManager::EnumMode::Hide, 60,
-               "Change state Game.States.GamePlayHideState"}}) {
+    for (const Case& c : {Case{"Canvas/MenuHud/BtnSeek", Game::MyGameManager::EnumMode::seek, 15,
+                               "Change state Game.States.GamePlaySeekState"},
+                          Case{"Canvas/MenuHud/BtnHide", Game::MyGameManager::EnumMode::Hide, 60,
+                               "Change state Game.States.GamePlayHideState"}}) {
         SCOPED_TRACE(c.button);
         GameHarness game;
         game.StartShell();
