@@ -37,8 +37,8 @@ UI::GameHud* BuildGameHud(Engine::Transform& canvas) {
     colors->green = Color::Hex(0x5ef07a);
     colors->pink = Color::Hex(0xff6fb5);
 
-    UI::GameHud::Parts parts;
-    parts.colors = colors;
+    UI::GameHud::Widgets widgets;
+    widgets.colors = colors;
     // The time left: a clock gauge that empties and the seconds, in one pill.
     GameObject* timeLeft = Pill("TimeLeft", t, Anchor::At(0.5f, 1), {0, -62}, {210, 72});
     Engine::Transform& tl = timeLeft->GetTransform();
@@ -49,25 +49,25 @@ UI::GameHud* BuildGameHud(Engine::Transform& canvas) {
     gauge->SetType(Engine::ui::ImageType::Filled);
     gauge->SetFillMethod(Engine::ui::FillMethod::Radial360);
     gauge->SetFillOrigin(2);
-    parts.imgTimeLeft = gauge;
+    widgets.imgTimeLeft = gauge;
     // The gauge's parent holds the label too: the two are shown and hidden together.
-    parts.txtTimeLeft = Label("TxtTimeLeft", tl, "0:00", 44, Color::White(), Anchor::At(0.5f, 0.5f),
-                              {26, 0}, {130, 64});
+    widgets.txtTimeLeft = Label("TxtTimeLeft", tl, "0:00", 44, Color::White(),
+                                Anchor::At(0.5f, 0.5f), {26, 0}, {130, 64});
 
     // The coins: a coin and the count; the pill is what pulses.
     GameObject* coins = Pill("Coins", t, Anchor::At(1, 1), {-86, -62}, {140, 64});
     Engine::Transform& ct = coins->GetTransform();
     Icon("Coin", ct, SpriteKind::Coin, Color::Hex(0xffcc22), Anchor::At(0, 0.5f), {34, 0},
          {46, 46});
-    parts.txtCoins =
+    widgets.txtCoins =
         Label("TxtCoins", ct, "0", 36, Color::White(), Anchor::At(0, 0.5f), {92, 0}, {80, 56});
 
     // The countdown of the start delay: its caption over a big number.
-    parts.txtTimeToHideLabel = Label("TxtTimeToHideLabel", t, "Time to Hide", 42, kInk,
-                                     Anchor::At(0.5f, 0.5f), {0, 150}, {480, 60});
-    parts.txtTimeToHide = Label("TxtTimeToHide", t, "3", 150, Color::Hex(0xff7a1a),
-                                Anchor::At(0.5f, 0.5f), {0, 40}, {300, 170});
-    hud->SetParts(parts);
+    widgets.txtTimeToHideLabel = Label("TxtTimeToHideLabel", t, "Time to Hide", 42, kInk,
+                                       Anchor::At(0.5f, 0.5f), {0, 150}, {480, 60});
+    widgets.txtTimeToHide = Label("TxtTimeToHide", t, "3", 150, Color::Hex(0xff7a1a),
+                                  Anchor::At(0.5f, 0.5f), {0, 40}, {300, 170});
+    hud->SetWidgets(widgets);
     panel->SetActive(false);
     return hud;
 }

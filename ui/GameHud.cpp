@@ -44,13 +44,13 @@ void FadeOut(Engine::ui::Text& label) {
 }
 }  // namespace
 
-void GameHud::SetParts(const Parts& parts) {
-    _txtTimeToHide = parts.txtTimeToHide;
-    _txtTimeToHideLabel = parts.txtTimeToHideLabel;
-    _colors = parts.colors;
-    _txtTimeLeft = parts.txtTimeLeft;
-    _imgTimeLeft = parts.imgTimeLeft;
-    _txtCoins = parts.txtCoins;
+void GameHud::SetWidgets(const Widgets& widgets) {
+    _txtTimeToHide = widgets.txtTimeToHide;
+    _txtTimeToHideLabel = widgets.txtTimeToHideLabel;
+    _colors = widgets.colors;
+    _txtTimeLeft = widgets.txtTimeLeft;
+    _imgTimeLeft = widgets.imgTimeLeft;
+    _txtCoins = widgets.txtCoins;
 }
 
 bool GameHud::SetTimeLeft(float startTime, float duration, bool isGreenTimeRemain) {

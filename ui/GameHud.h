@@ -20,7 +20,7 @@ class GameHud final : public Engine::Script {
     static inline Engine::Ref<GameHud> obj;
 
     // Scene wiring of the labels and images.
-    struct Parts {
+    struct Widgets {
         Engine::Ref<Engine::ui::Text> txtTimeToHide;
         Engine::Ref<Engine::ui::Text> txtTimeToHideLabel;
         Engine::Ref<TimeCounterColors> colors;
@@ -30,7 +30,7 @@ class GameHud final : public Engine::Script {
         // Its parent transform is what pulses.
         Engine::Ref<Engine::ui::Text> txtCoins;
     };
-    void SetParts(const Parts& parts);
+    void SetWidgets(const Widgets& widgets);
 
     // The time left of a count that began at `startTime` (game time) and lasts `duration`
     // seconds; hidden for a duration of 0 or less. True when no time is left.

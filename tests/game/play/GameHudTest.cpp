@@ -24,7 +24,7 @@ using Game::UI::GameHud;
 using TestSupport::GameHarness;
 
 template <class T>
-T& Part(GameHud& hud, const char* path) {
+T& Widget(GameHud& hud, const char* path) {
     Engine::Transform* t = hud.GetTransform().Find(path);
     EXPECT_NE(t, nullptr) << path;
     return *t->GetGameObject().GetComponent<T>();
@@ -47,9 +47,9 @@ class GameHudView : public ::testing::Test {
         hud->GetGameObject().SetActive(true);
     }
     void TearDown() override { Engine::Runtime::Reset(); }
-    Engine::ui::Text& TimeLabel() { return Part<Engine::ui::Text>(*hud, "TimeLeft/TxtTimeLeft"); }
-    Engine::ui::Image& Gauge() { return Part<Engine::ui::Image>(*hud, "TimeLeft/Gauge"); }
-    Engine::ui::Text& Number() { return Part<Engine::ui::Text>(*hud, "TxtTimeToHide"); }
+    Engine::ui::Text& TimeLabel() { return Widget<Engine::ui::Text>(*hud, "TimeLeft/TxtTimeLeft"); }
+    Engine::ui::Image& Gauge() { return Widget<Engine::ui::Image>(*hud, "TimeLeft/Gauge"); }
+    Engine::ui::Text& Number() { return Widget<Engine::ui::Text>(*hud, "TxtTimeToHide"); }
     const Game::UI::TimeCounterColors& Colors() {
         return *hud->GetGameObject().GetComponent<Game::UI::TimeCounterColors>();
     }
@@ -126,7 +126,7 @@ TEST_F(GameHudView, TheCountdownPulsesOncePerWholeSecondAndFadesOutAtZero) {
     EXPECT_EQ(Number().GetText(), "0");
     Engine::Runtime::Run(70);
     EXPECT_LT(Number().Alpha(), 0.01f) << "zero fades out";
-    EXPECT_LT(Part<Engine::ui::Text>(*hud, "TxtTimeToHideLabel").Alpha(), 0.01f);
+    EXPECT_LT(Widget<Engine::ui::Text>(*hud, "TxtTimeToHideLabel").Alpha(), 0.01f);
     hud->SetTimeToHide(-1.5f);
     EXPECT_FALSE(Number().GetGameObject().ActiveSelf());
 }
@@ -136,7 +136,7 @@ TEST_F(GameHudView, CoinsPulseFromOneUp) {
     hud->SetCoins(0);
     EXPECT_FALSE(Engine::Tweens::IsTweening(&pill));
     hud->SetCoins(3);
-    EXPECT_EQ(Part<Engine::ui::Text>(*hud, "Coins/TxtCoins").GetText(), "3");
+    EXPECT_EQ(Widget<Engine::ui::Text>(*hud, "Coins/TxtCoins").GetText(), "3");
     EXPECT_TRUE(Engine::Tweens::IsTweening(&pill));
 }
 
@@ -149,13 +149,13 @@ class GameHudInGame : public TestSupport::PlayFixture {
     void ExpectCountdown(const char* button, const char* caption) {
         StartOn(1);
         Press(button);
-        EXPECT_EQ(Part<Engine::ui::Text>(Hud(), "TxtTimeToHideLabel").GetText(), caption);
-        EXPECT_EQ(Part<Engine::ui::Text>(Hud(), "TxtTimeToHide").GetText(), "3");
+        EXPECT_EQ(Widget<Engine::ui::Text>(Hud(), "TxtTimeToHideLabel").GetText(), caption);
+        EXPECT_EQ(Widget<Engine::ui::Text>(Hud(), "TxtTimeToHide").GetText(), "3");
         game.Seconds(2.9f);
         EXPECT_FALSE(TimeLeftShown()) << "no time left during the countdown";
         game.Seconds(0.2f);
         EXPECT_TRUE(TimeLeftShown());
-        EXPECT_EQ(Part<Engine::ui::Text>(Hud(), "TimeLeft/TxtTimeLeft").GetText(), "0:45");
+        EXPECT_EQ(Widget<Engine::ui::Text>(Hud(), "TimeLeft/TxtTimeLeft").GetText(), "0:45");
     }
 };
 
@@ -171,11 +171,11 @@ TEST_F(GameHudInGame, TheTimeOutComesInTheFrameTheLabelReachesZeroAndMoreTimeRes
     StartOn(1);
     Level().Duration = 2;
     Press(kSeek);
-    Engine::ui::Text& label = Part<Engine::ui::Text>(Hud(), "TimeLeft/TxtTimeLeft");
+    Engine::ui::Text& label = Widget<Engine::ui::Text>(Hud(), "TimeLeft/TxtTimeLeft");
     ASSERT_TRUE(RunUntil([&] { return label.GetText() == "0:01"; }, 6));
     ASSERT_TRUE(RunUntil([&] { return label.GetText() == "0:00"; }, 1.1f));
     EXPECT_TRUE(Model().IsTimeOut) << "in that same frame";
-    EXPECT_EQ(Part<Engine::ui::Image>(Hud(), "TimeLeft/Gauge").FillAmount(), 0);
+    EXPECT_EQ(Widget<Engine::ui::Image>(Hud(), "TimeLeft/Gauge").FillAmount(), 0);
     game.Seconds(2);
     EXPECT_EQ(GameHarness::Count("Time Complete"), 1) << "the count has stopped";
 
@@ -185,7 +185,7 @@ TEST_F(GameHudInGame, TheTimeOutComesInTheFrameTheLabelReachesZeroAndMoreTimeRes
     hudMediator->Continue();
     EXPECT_FALSE(Model().IsTimeOut);
     EXPECT_EQ(label.GetText(), "0:10");
-    EXPECT_EQ(Part<Engine::ui::Image>(Hud(), "TimeLeft/Gauge").FillAmount(), 1);
+    EXPECT_EQ(Widget<Engine::ui::Image>(Hud(), "TimeLeft/Gauge").FillAmount(), 1);
     EXPECT_TRUE(Same(label.GetColor(), Hud().GetComponent<Game::UI::TimeCounterColors>()->green));
     game.Seconds(9.9f);
     EXPECT_FALSE(Model().IsTimeOut);
@@ -197,7 +197,7 @@ TEST_F(GameHudInGame, TheTimeOutComesInTheFrameTheLabelReachesZeroAndMoreTimeRes
 TEST_F(GameHudInGame, ShowsOnlyTheCoinsThePlayersUnitCollects) {
     StartOn(1);
     Press(kHide);
-    Engine::ui::Text& coins = Part<Engine::ui::Text>(Hud(), "Coins/TxtCoins");
+    Engine::ui::Text& coins = Widget<Engine::ui::Text>(Hud(), "Coins/TxtCoins");
     EXPECT_EQ(coins.GetText(), "0");
     Manager().CollectCoin(&Unit(1), 3);
     Manager().CollectCoin(&Unit(1), 5);
