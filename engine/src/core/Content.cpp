@@ -44,7 +44,10 @@ const fs::path& Content::Root() {
     return RootPath();
 }
 
-fs::path Content::Resolve(std::string_view relative) {
+namespace {
+// Resolve, but a path the system cannot resolve (a name too long, say) comes back empty
+// instead of throwing: only what would leave the folder throws.
+fs::path ResolveOrEmpty(std::string_view relative, std::error_code& failure) {
     if (relative.empty()) Reject(relative, "the path is empty");
     if (relative.find('\0') != std::string_view::npos)
         Reject(relative, "the path holds a NUL byte");
@@ -56,17 +59,26 @@ fs::path Content::Resolve(std::string_view relative) {
         if (part == "..") Reject(relative, "\"..\" is not allowed");
     }
     std::error_code ec;
-    fs::path root = fs::weakly_canonical(Root(), ec);
+    fs::path root = fs::weakly_canonical(Content::Root(), ec);
     if (ec) Reject(relative, "the content folder cannot be resolved: " + ec.message());
-    fs::path resolved = fs::weakly_canonical(root / path, ec);
-    if (ec) Reject(relative, "it cannot be resolved: " + ec.message());
+    fs::path resolved = fs::weakly_canonical(root / path, failure);
+    if (failure) return {};
     if (!IsInside(resolved, root)) Reject(relative, "it leaves the content folder");
+    return resolved;
+}
+}  // namespace
+
+fs::path Content::Resolve(std::string_view relative) {
+    std::error_code ec;
+    fs::path resolved = ResolveOrEmpty(relative, ec);
+    if (ec) Reject(relative, "it cannot be resolved: " + ec.message());
     return resolved;
 }
 
 bool Content::Exists(std::string_view relative) {
     std::error_code ec;
-    return fs::exists(Resolve(relative), ec);
+    fs::path resolved = ResolveOrEmpty(relative, ec);
+    return !ec && fs::exists(resolved, ec);
 }
 
 std::string Content::ReadText(std::string_view relative) {

@@ -84,6 +84,9 @@ TEST_F(ContentTest, ResolvesAndReadsInsideTheRoot) {
     EXPECT_EQ(Content::ReadText("./resources/notes.txt"), "plain");
     EXPECT_TRUE(Content::Exists("levels/room.json"));
     EXPECT_FALSE(Content::Exists("levels/none.json"));
+    // A name longer than the system allows names no file (it threw "File name too long").
+    EXPECT_FALSE(Content::Exists("levels/" + std::string(300, 'a') + ".json"));
+    EXPECT_THROW(Content::Exists("../levels/room.json"), ContentError);
 
     std::string message = ErrorOf([] { Content::ReadText("levels/none.json"); });
     EXPECT_NE(message.find((root_ / "levels" / "none.json").string()), std::string::npos)
