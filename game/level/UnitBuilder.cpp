@@ -148,6 +148,9 @@ Engine::NavMeshAgent* AddAgent(GameObject& unit) {
     auto* agent = unit.AddComponent<Engine::NavMeshAgent>();
     agent->SetRadius(kUnitRadius);
     agent->SetHeight(kUnitHeight);
+    // Units walk their planned paths and may pass through each other: steering around one
+    // another cost most of a frame, and nothing in a game rests on it.
+    agent->SetObstacleAvoidance(Engine::NavMeshAgent::ObstacleAvoidance::None);
     return agent;
 }
 

@@ -27,7 +27,9 @@ void Start(UnitView& view, Engine::Ref<Engine::NavMeshAgent>& agent, Engine::Vec
 
 void Redirect(Engine::NavMeshAgent& agent, Engine::Vec3 destination) {
     if (!agent.SetDestination(destination)) {
-        agent.ResetPath();
+        // Off the mesh the agent keeps the destination and the walk waits for it; on the
+        // mesh, nothing walkable lies near the destination.
+        if (agent.isOnNavMesh()) agent.ResetPath();
         return;
     }
     // Already there: the walk ends at once, not in the next frame once the crowd has planned

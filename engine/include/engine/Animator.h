@@ -17,6 +17,10 @@
 //   first. The new state starts at normalized time 0; left-over time is dropped. A
 //   behaviour sees OnStateUpdate on every update after the one that entered its state.
 // - Callbacks that throw are logged and the update goes on.
+// - An animator whose layers have nothing to do but let time pass (no transition waits on
+//   their time, no behaviour of their states has an OnStateUpdate of its own) is not
+//   updated frame by frame; its time is worked out when read. Any change (Play, a
+//   parameter, the speed, Rebind, a controller, Update) and any enable brings it back.
 // - Unknown states and parameters are reported as log warnings and change nothing.
 
 #include <cstdint>
@@ -89,7 +93,9 @@ class Animator final : public Behaviour {
     void Rebind();
 
     float speed() const { return speed_; }
-    void SetSpeed(float speed) { speed_ = speed; }
+    void SetSpeed(float speed);
+    // Left out of the frame's animation pass until something changes (see above).
+    bool Resting() const;
 
     void SetBool(std::string_view name, bool value);
     void SetBool(int nameHash, bool value);
@@ -124,9 +130,16 @@ class Animator final : public Behaviour {
 
   protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
+    friend class AnimationSystem;
     struct Impl;
+    // Back into the animation pass, its resting time counted into the layers.
+    void WakeUp();
+    // Out of the pass while disabled: enabling brings it back.
+    void RestDisabled();
     std::vector<std::shared_ptr<StateBehaviour>> AllBehaviours() const;
     int ParameterIndex(int hash, AnimatorParameterType type, std::string_view name) const;
     void SetParameter(int hash, AnimatorParameterType type, std::string_view name, float f, int n,

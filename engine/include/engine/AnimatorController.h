@@ -25,17 +25,27 @@ class StateBehaviour {
     // Called during the animator's update: when the state is entered, on every later update
     // while it stays current, and when it is left.
     virtual void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer) {}
-    virtual void OnStateUpdate(Animator& animator, const AnimatorStateInfo& state, int layer) {}
+    // Reaching this empty default tells the animator that the behaviour needs no updates,
+    // so an override never calls it.
+    virtual void OnStateUpdate(Animator& animator, const AnimatorStateInfo& state, int layer) {
+        wantsUpdates_ = false;
+    }
     virtual void OnStateExit(Animator& animator, const AnimatorStateInfo& state, int layer) {}
     // A new instance of the same type carrying this one's authored settings, for one
     // animator. Write it as `return CloneBehaviour(*this);`. A clone of another dynamic
     // type is rejected when the controller is set, so a subclass cannot forget it silently.
     virtual std::shared_ptr<StateBehaviour> Clone() const = 0;
 
+    // False once OnStateUpdate showed it is the empty default.
+    bool WantsUpdates() const { return wantsUpdates_; }
+
   protected:
     StateBehaviour() = default;
     StateBehaviour(const StateBehaviour&) = default;
     StateBehaviour& operator=(const StateBehaviour&) = default;
+
+  private:
+    bool wantsUpdates_ = true;
 };
 
 template <class T>

@@ -57,21 +57,25 @@ private:
     bool enableCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
 };
 
-// Game logic attaches to objects through scripts.
+// Game logic attaches to objects through scripts. The frame passes call only the scripts
+// that have a callback of their own: reaching one of these empty defaults takes the script
+// out of that pass for good, so an override never calls them.
 class Script : public Behaviour {
 protected:
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    virtual void Update() { lacks_ |= kNoUpdate; }
+    virtual void LateUpdate() { lacks_ |= kNoLateUpdate; }
+    virtual void FixedUpdate() { lacks_ |= kNoFixedUpdate; }
 
 private:
     friend class Runtime;
     friend class GameObject;
     friend struct ScriptPasses;
     friend void RegisterScript(Script&);
+    static constexpr unsigned char kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4;
     bool started_ = false;
     bool registered_ = false;
+    unsigned char lacks_ = 0;
 };
 
 }  // namespace Engine

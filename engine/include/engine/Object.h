@@ -27,8 +27,13 @@ class Object {
     // True once Destroy has been asked for; the object still answers until the end of the frame.
     bool IsDestroying() const { return destroying_; }
 
-    // Looks up a live object; null when the id is stale.
-    static Object* Find(ObjectId id);
+    // Looks up a live object; null when the id is stale. Inline: every weak reference
+    // read goes through it.
+    static Object* Find(ObjectId id) {
+        if (id.index >= slotCount_) return nullptr;
+        const Slot& s = slots_[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
     // Number of live objects (for leak checks in tests).
     static size_t LiveCount();
 
@@ -38,6 +43,14 @@ class Object {
   private:
     friend class Runtime;
     friend class GameObject;
+    friend struct ObjectRegistry;
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;  // never 0, so the id 0 reads as none
+    };
+    // The registry's slots, as its storage last moved.
+    static inline const Slot* slots_ = nullptr;
+    static inline uint32_t slotCount_ = 0;
     ObjectId id_;
     bool destroying_ = false;
 };

@@ -50,7 +50,7 @@ public:
     Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().MultiplyPoint(world); }
     Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
     const Matrix4x4& LocalToWorld() const;
-    Matrix4x4 WorldToLocal() const { return LocalToWorld().InverseAffine(); }
+    const Matrix4x4& WorldToLocal() const;
 
     // Rotates about the local axes by Euler degrees (z, x, y order), as a per-frame spin.
     void Rotate(Vec3 eulerDegrees);
@@ -76,6 +76,11 @@ private:
     Vec3 localScale_{1, 1, 1};
     mutable Matrix4x4 localToWorld_;
     mutable bool dirty_ = true;
+    // World rotation and inverse matrix, kept like the matrix until the pose changes.
+    mutable Quaternion worldRotation_;
+    mutable Matrix4x4 worldToLocal_;
+    mutable bool rotationDirty_ = true;
+    mutable bool inverseDirty_ = true;
     uint64_t worldVersion_ = 1;
     // Systems keeping a copy of this world pose learn of changes from a list, not a scan.
     uint16_t watchers_ = 0;

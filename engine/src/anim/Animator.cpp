@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -53,11 +54,57 @@ struct Animator::Impl {
     std::vector<ParamValue> params;
     bool updating = false;
     bool registered = false;
+    uint64_t place = 0;  // in the animation pass's order
+    // Out of the pass: the layers' times go on from restClock (frozen while disabled).
+    bool resting = false;
+    bool frozen = false;
+    double restClock = 0;
+    bool changedInUpdate = false;  // a callback changed something the next update reads
+    bool settled = false;          // the last update found no transition to take
 
     void Register(Animator& self) {
         if (registered) return;
         registered = true;
-        Runtime::Get<AnimationSystem>().Add(self);
+        place = Runtime::Get<AnimationSystem>().Add(self);
+    }
+
+    static double Clock() {
+        auto* system = Runtime::TryGet<AnimationSystem>();
+        return system ? system->Clock() : 0;
+    }
+    float LayerTime(const Animator& self, int layer) const {
+        const LayerRun& r = layers[layer];
+        if (!resting || frozen) return r.time;
+        const float rate = self.speed_ * compiled.layers[layer].states[r.current].speed;
+        return std::max(0.0f, r.time + float(Clock() - restClock) * rate);
+    }
+    // Counts the rest into the layers' times.
+    void Materialize(const Animator& self) {
+        for (int l = 0; l < int(layers.size()); ++l)
+            layers[l].time = LayerTime(self, l);
+        restClock = Clock();
+    }
+    // Nothing but time would change the animator: no pending entry, no behaviour that wants
+    // updates, no transition that time alone could make true.
+    bool CanRest(const Animator& self) const {
+        if (!settled || changedInUpdate) return false;
+        for (size_t l = 0; l < layers.size(); ++l) {
+            const LayerRun& r = layers[l];
+            if (!r.entered || r.pending >= 0) return false;
+            for (const auto& b : r.behaviours[r.current])
+                if (b->WantsUpdates()) return false;
+            const CompiledLayer& cl = compiled.layers[l];
+            const CompiledState& state = cl.states[r.current];
+            const bool timeMoves = self.speed_ * state.speed != 0;
+            auto waits = [&](const CompiledTransition& t) {
+                return (t.hasExitTime && timeMoves) || (!t.hasExitTime && t.conditionCount == 0);
+            };
+            for (uint32_t i = 0; i < cl.anyCount; ++i)
+                if (waits(cl.transitions[cl.firstAny + i])) return false;
+            for (uint32_t i = 0; i < state.transitionCount; ++i)
+                if (waits(cl.transitions[state.firstTransition + i])) return false;
+        }
+        return true;
     }
 
     // Clones the controller's behaviour prototypes and makes it current.
@@ -216,8 +263,10 @@ struct Animator::Impl {
         Notify(self, Callback::Enter, layer, target, Info(layer));
     }
 
-    void UpdateLayer(Animator& self, int layer, float dt) {
+    // False when the layer took a transition or changed state otherwise.
+    bool UpdateLayer(Animator& self, int layer, float dt) {
         LayerRun& r = layers[layer];
+        const uint32_t serialAtStart = r.serial;
         bool justEntered = false;
         if (r.pending >= 0) {
             int target = r.pending;
@@ -230,7 +279,7 @@ struct Animator::Impl {
             Notify(self, Callback::Enter, layer, r.current, Info(layer));
             justEntered = true;
         }
-        if (!r.entered) return;  // an entry callback rebound the animator
+        if (!r.entered) return false;  // an entry callback rebound the animator
         // The speed is read now, after the entry callbacks: one may have set it to 0.
         const CompiledState& state = compiled.layers[layer].states[r.current];
         r.time += dt * self.speed_ * state.speed;
@@ -238,9 +287,11 @@ struct Animator::Impl {
         if (const CompiledTransition* t = ChooseTransition(layer)) {
             ConsumeTriggers(layer, *t);
             SwitchTo(self, layer, t->destination, 0);
-            return;
+            return false;
         }
+        const uint32_t serial = r.serial;
         if (!justEntered) Notify(self, Callback::Update, layer, r.current, Info(layer));
+        return r.serial == serial && (!justEntered || r.serial == serialAtStart + 1);
     }
 };
 
@@ -255,9 +306,42 @@ void Animator::Awake() {
     impl_->Register(*this);
 }
 
+bool Animator::Resting() const {
+    return impl_->resting;
+}
+
+void Animator::WakeUp() {
+    if (impl_->updating) impl_->changedInUpdate = true;
+    if (!impl_->resting) return;
+    impl_->Materialize(*this);
+    impl_->resting = impl_->frozen = false;
+    if (auto* system = Runtime::TryGet<AnimationSystem>()) system->Wake(*this, impl_->place);
+}
+
+void Animator::OnEnable() {
+    WakeUp();
+}
+
+void Animator::OnDisable() {
+    RestDisabled();
+}
+
+// A disabled animator does not advance: a resting one's time stops here.
+void Animator::RestDisabled() {
+    if (impl_->resting && impl_->frozen) return;
+    if (impl_->resting) impl_->Materialize(*this);
+    impl_->resting = impl_->frozen = true;
+}
+
+void Animator::SetSpeed(float speed) {
+    WakeUp();
+    speed_ = speed;
+}
+
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     if (impl_->updating)
         throw std::logic_error("Animator: the controller cannot change during its own update");
+    WakeUp();
     if (!controller) {
         impl_->controller.reset();
         impl_->compiled = {};
@@ -297,6 +381,7 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
                             std::to_string(stateHash) + " on layer " + std::to_string(layer));
         return;
     }
+    WakeUp();
     impl_->layers[layer].pending = state;
     impl_->layers[layer].pendingNormalizedTime = normalizedTime;
 }
@@ -314,12 +399,12 @@ AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
         throw std::out_of_range("Animator on '" + GetGameObject().Path() + "': no layer " +
                                 std::to_string(layer) + " (it has " + std::to_string(layerCount()) +
                                 ")");
-    return impl_->Info(layer);
+    return impl_->Info(layer, impl_->layers[layer].current, impl_->LayerTime(*this, layer));
 }
 
 AnimatorPose Animator::Pose() const {
     if (impl_->layers.empty()) return {};
-    AnimatorStateInfo info = impl_->Info(0);
+    AnimatorStateInfo info = impl_->Info(0, impl_->layers[0].current, impl_->LayerTime(*this, 0));
     float t = info.loop ? info.normalizedTime - std::floor(info.normalizedTime)
                         : std::min(info.normalizedTime, 1.0f);
     return {info.nameHash, t};
@@ -329,13 +414,23 @@ void Animator::Update(float deltaTime) {
     // A callback that updates its own animator again is ignored: the running update
     // already takes whatever it asked for, or the next one does.
     if (!impl_->controller || impl_->updating) return;
+    WakeUp();
     impl_->updating = true;
+    impl_->changedInUpdate = false;
+    bool settled = true;
     for (int l = 0; l < layerCount(); ++l)
-        impl_->UpdateLayer(*this, l, deltaTime);
+        settled = impl_->UpdateLayer(*this, l, deltaTime) && settled;
     impl_->updating = false;
+    impl_->settled = settled;
+    if (impl_->CanRest(*this)) {
+        impl_->resting = true;
+        impl_->frozen = !IsActiveAndEnabled();
+        impl_->restClock = Impl::Clock();
+    }
 }
 
 void Animator::Rebind() {
+    WakeUp();
     for (size_t l = 0; l < impl_->layers.size(); ++l) {
         LayerRun& r = impl_->layers[l];
         r.current = impl_->compiled.layers[l].defaultState;
@@ -380,6 +475,7 @@ void Animator::SetParameter(int hash, AnimatorParameterType type, std::string_vi
                             int n, bool b) {
     int i = ParameterIndex(hash, type, name);
     if (i < 0) return;
+    WakeUp();
     auto& v = impl_->params[i];
     v.f = f;
     v.i = n;

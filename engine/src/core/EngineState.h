@@ -69,7 +69,17 @@ struct EngineState {
     TimeState time;
     AppSettings app;
     SceneState scenes;
-    std::vector<Ref<Script>> scripts;
+    // Scripts by the pass that calls them, in the order they came: each pass walks only the
+    // scripts that still need it (not started yet; with a callback of their own).
+    struct ScriptLists {
+        std::vector<Ref<Script>> unstarted, update, lateUpdate, fixedUpdate;
+        void Clear() {
+            unstarted.clear();
+            update.clear();
+            lateUpdate.clear();
+            fixedUpdate.clear();
+        }
+    } scripts;
     std::vector<Ref<Object>> pendingDestroys;  // GameObjects and components
     std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems;
     int deferActivation = 0;  // >0 while a clone is being assembled

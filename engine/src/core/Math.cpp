@@ -124,9 +124,14 @@ namespace Engine {
 
 Matrix4x4 Matrix4x4::TRS(Vec3 t, const Quaternion& r, Vec3 s) {
     Matrix4x4 out;
-    Vec3 cx = r * Vec3{s.x, 0, 0};
-    Vec3 cy = r * Vec3{0, s.y, 0};
-    Vec3 cz = r * Vec3{0, 0, s.z};
+    // The rotated axes of a unit quaternion, scaled: the same as r * axis, without three
+    // rotations of a vector.
+    const float xx = r.x * r.x, yy = r.y * r.y, zz = r.z * r.z;
+    const float xy = r.x * r.y, xz = r.x * r.z, yz = r.y * r.z;
+    const float wx = r.w * r.x, wy = r.w * r.y, wz = r.w * r.z;
+    const Vec3 cx = Vec3{1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)} * s.x;
+    const Vec3 cy = Vec3{2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)} * s.y;
+    const Vec3 cz = Vec3{2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)} * s.z;
     out.m[0][0] = cx.x; out.m[0][1] = cx.y; out.m[0][2] = cx.z; out.m[0][3] = 0;
     out.m[1][0] = cy.x; out.m[1][1] = cy.y; out.m[1][2] = cy.z; out.m[1][3] = 0;
     out.m[2][0] = cz.x; out.m[2][1] = cz.y; out.m[2][2] = cz.z; out.m[2][3] = 0;

@@ -3,18 +3,22 @@
 #include <vector>
 
 namespace Engine {
-namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-struct Registry {
-    std::vector<Slot> slots{Slot{}};  // slot 0 is never used, so id 0 stays "none"
+
+struct ObjectRegistry {
+    std::vector<Object::Slot> slots{Object::Slot{}};  // slot 0 is never used
     std::vector<uint32_t> free;
     size_t live = 0;
+    void Published() {
+        Object::slots_ = slots.data();
+        Object::slotCount_ = uint32_t(slots.size());
+    }
 };
-Registry& Reg() {
-    static Registry r;
+
+namespace {
+ObjectRegistry& Reg() {
+    static ObjectRegistry r;
+    static const bool published = (r.Published(), true);
+    (void)published;
     return r;
 }
 }  // namespace
@@ -28,6 +32,7 @@ Object::Object() {
     } else {
         index = static_cast<uint32_t>(r.slots.size());
         r.slots.push_back({});
+        r.Published();
     }
     r.slots[index].object = this;
     id_ = {index, r.slots[index].generation};
@@ -44,14 +49,8 @@ Object::~Object() {
     --r.live;
 }
 
-Object* Object::Find(ObjectId id) {
-    if (!id) return nullptr;
-    auto& r = Reg();
-    if (id.index >= r.slots.size()) return nullptr;
-    const Slot& s = r.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
+size_t Object::LiveCount() {
+    return Reg().live;
 }
-
-size_t Object::LiveCount() { return Reg().live; }
 
 }  // namespace Engine

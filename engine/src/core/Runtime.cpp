@@ -35,7 +35,11 @@ EngineState& State() {
 void RegisterScript(Script& script) {
     if (script.registered_) return;
     script.registered_ = true;
-    State().scripts.emplace_back(&script);
+    auto& lists = State().scripts;
+    lists.unstarted.emplace_back(&script);
+    lists.update.emplace_back(&script);
+    lists.lateUpdate.emplace_back(&script);
+    lists.fixedUpdate.emplace_back(&script);
 }
 
 namespace {
@@ -83,41 +87,61 @@ bool Live(Script* s) {
 }  // namespace
 
 // Scripts are walked by index over the count at the start of a pass: scripts added during
-// a pass wait for the next one.
+// a pass wait for the next one. A script a pass is done with leaves its list at the end of
+// the pass.
 struct ScriptPasses {
+    // The frame loop's own guard: the callback is called in place, not through a
+    // std::function, as it runs for every script in every pass.
+    template <class Fn>
+    static void Call(Fn fn, Script& s) {
+        try {
+            fn(s);
+        } catch (...) {
+            Runtime::Guard([] { throw; });
+        }
+    }
+    static void Drop(std::vector<Ref<Script>>& list) {
+        std::erase_if(list, [](const Ref<Script>& r) { return !r.Get(); });
+    }
     static void Start() {
-        auto& scripts = State().scripts;
-        for (size_t i = 0; i < scripts.size(); ++i) {
-            Script* s = scripts[i].Get();
-            if (Live(s) && !s->started_) {
+        auto& list = State().scripts.unstarted;
+        bool done = false;
+        for (size_t i = 0; i < list.size(); ++i) {
+            Script* s = list[i].Get();
+            if (s && Live(s) && !s->started_) {
                 s->started_ = true;
-                Runtime::Guard([&] { s->Start(); });
+                Call([](Script& x) { x.Start(); }, *s);
+            }
+            if (!s || s->started_) {
+                list[i].Reset();
+                done = true;
             }
         }
+        if (done) Drop(list);
     }
     template <class Fn>
-    static void Each(Fn fn) {
-        auto& scripts = State().scripts;
-        size_t n = scripts.size();
+    static void Each(std::vector<Ref<Script>>& list, unsigned char lacks, Fn fn) {
+        const size_t n = list.size();
+        bool done = false;
         for (size_t i = 0; i < n; ++i) {
-            Script* s = scripts[i].Get();
-            if (Live(s) && s->started_) Runtime::Guard([&] { fn(*s); });
+            Script* s = list[i].Get();
+            if (s && Live(s) && s->started_) Call(fn, *s);
+            if (!s || (s->lacks_ & lacks)) {
+                list[i].Reset();
+                done = true;
+            }
         }
+        if (done) Drop(list);
     }
     static void Update() {
-        Each([](Script& s) { s.Update(); });
+        Each(State().scripts.update, Script::kNoUpdate, [](Script& s) { s.Update(); });
     }
     static void LateUpdate() {
-        Each([](Script& s) { s.LateUpdate(); });
+        Each(State().scripts.lateUpdate, Script::kNoLateUpdate, [](Script& s) { s.LateUpdate(); });
     }
     static void FixedUpdate() {
-        Each([](Script& s) { s.FixedUpdate(); });
-    }
-    static void Compact() {
-        auto& scripts = State().scripts;
-        scripts.erase(
-            std::remove_if(scripts.begin(), scripts.end(), [](auto& r) { return !r.Get(); }),
-            scripts.end());
+        Each(State().scripts.fixedUpdate, Script::kNoFixedUpdate,
+             [](Script& s) { s.FixedUpdate(); });
     }
 };
 
@@ -167,7 +191,6 @@ void Runtime::Step() {
     ProcessSceneOps();
     DestroyPending();
     ForEachSubsystem([](Subsystem& s) { s.OnFrameEnd(); });
-    ScriptPasses::Compact();
 }
 
 void Runtime::Run(int frames) {
@@ -188,7 +211,7 @@ void Runtime::Reset(ClockMode mode) {
     EngineState& st = State();
     DestroyAllScenes();
     DestroyPending();
-    st.scripts.clear();
+    st.scripts.Clear();
     // Newest first: later subsystems may use earlier ones while shutting down.
     while (!st.subsystems.empty()) {
         ++epoch_;

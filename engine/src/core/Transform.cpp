@@ -14,7 +14,7 @@ Transform::~Transform() {
 }
 
 void Transform::Changed() {
-    dirty_ = true;
+    dirty_ = rotationDirty_ = inverseDirty_ = true;
     ++worldVersion_;
     if (watchers_ && !listedAt_) ChangedTransforms::List(*this);
     for (Transform* c : children_) c->Changed();
@@ -42,6 +42,14 @@ const Matrix4x4& Transform::LocalToWorld() const {
     return localToWorld_;
 }
 
+const Matrix4x4& Transform::WorldToLocal() const {
+    if (inverseDirty_) {
+        worldToLocal_ = LocalToWorld().InverseAffine();
+        inverseDirty_ = false;
+    }
+    return worldToLocal_;
+}
+
 Vec3 Transform::Position() const {
     const Matrix4x4& m = LocalToWorld();
     return {m.m[3][0], m.m[3][1], m.m[3][2]};
@@ -52,7 +60,12 @@ void Transform::SetPosition(Vec3 p) {
 }
 
 Quaternion Transform::Rotation() const {
-    return parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+    if (rotationDirty_) {
+        worldRotation_ =
+            parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion q) {

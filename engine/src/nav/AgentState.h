@@ -25,6 +25,8 @@ struct AgentState {
     Vec3 destination;  // the mesh point planned to
     float remaining = 0;
     Vec3 lastWritten;  // where the update last put the transform
+    float heading = 0;            // the heading the update last left the transform at
+    uint64_t writtenVersion = 0;  // the transform's version after that write
 
     // After a failed join the agent tries again only after a wait that doubles up to a
     // second, or at once when its transform moves or a mesh comes.

@@ -16,7 +16,8 @@ using Nav::SceneNavMesh;
 constexpr float kRecoverDistance = 2.0f;
 
 float HorizontalDistance(Vec3 a, Vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
 }
 }  // namespace
 

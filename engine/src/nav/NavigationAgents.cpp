@@ -25,15 +25,44 @@ constexpr float kMovedOutside = 1e-4f;
 constexpr float kSlideLimit = 1.0f;
 // Closer than this to the end of its path an agent has arrived (Detour's corner pruning).
 constexpr float kArrived = 0.01f;
+// A turn smaller than this (degrees) is not written: the agent already faces its travel.
+constexpr float kStillTurn = 1e-3f;
 // The longest wait, in updates, between tries to put an agent on the mesh.
 constexpr uint32_t kLongestRetryWait = 60;
 
 float Distance2D(Vec3 a, Vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
 }
 
 bool WalksItself(const NavMeshAgent& a) {
     return a.obstacleAvoidance() == NavMeshAgent::ObstacleAvoidance::None;
+}
+
+// Heading of a transform, and a turn about the vertical axis that keeps any tilt; a
+// rotation about the vertical alone (the common case) needs no Euler angles.
+bool Upright(const Quaternion& q) {
+    return std::fabs(q.x) < 1e-6f && std::fabs(q.z) < 1e-6f;
+}
+
+float Heading(const Transform& t) {
+    const Quaternion q = t.Rotation();
+    return Upright(q) ? 2 * std::atan2(q.y, q.w) * kRad2Deg : t.EulerAngles().y;
+}
+
+// Returns the new heading.
+float Turn(Transform& t, float degrees) {
+    const Quaternion q = t.Rotation();
+    if (Upright(q)) {
+        const float heading = 2 * std::atan2(q.y, q.w) * kRad2Deg + degrees;
+        const float half = heading * 0.5f * kDeg2Rad;
+        t.SetRotation({0, std::sin(half), 0, std::cos(half)});
+        return heading;
+    }
+    Vec3 euler = t.EulerAngles();
+    euler.y += degrees;
+    t.SetEulerAngles(euler);
+    return euler.y;
 }
 
 CrowdAgentSettings SettingsOf(const NavMeshAgent& a) {
@@ -215,18 +244,25 @@ void NavigationSystem::AfterCrowd(NavMeshAgent& agent, float dt) {
         valid = w.HasPath();
     }
     Transform& t = agent.GetTransform();
+    // The heading this update wrote last stands while nobody else moved the transform;
+    // once the agent faces its travel there is nothing to write.
+    const bool untouched = t.WorldVersion() == s.writtenVersion;
     const Vec3 at = t.Position();
     const Vec3 now{position.x, at.y, position.z};
     if (!(now == at)) t.SetPosition(now);
     s.lastWritten = now;
 
     if (velocity.x * velocity.x + velocity.z * velocity.z > 1e-6f && dt > 0) {
-        Vec3 euler = t.EulerAngles();
+        const float current = untouched ? s.heading : Heading(t);
         const float heading = std::atan2(velocity.x, velocity.z) * kRad2Deg;
         const float limit = std::max(0.0f, agent.angularSpeed()) * dt;
-        euler.y += std::clamp(Mathf::DeltaAngle(euler.y, heading), -limit, limit);
-        t.SetEulerAngles(euler);
+        const float turn = std::clamp(Mathf::DeltaAngle(current, heading), -limit, limit);
+        s.heading = current;
+        if (std::fabs(turn) > kStillTurn) s.heading = Turn(t, turn);
+    } else if (!untouched) {
+        s.heading = Heading(t);
     }
+    s.writtenVersion = t.WorldVersion();
 
     if (!s.hasDestination || s.arrived) return;
     if (pending) {

@@ -9,7 +9,8 @@ namespace Engine::Nav {
 namespace {
 
 float Ground(Vec3 a, Vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
 }
 
 Vec3 At(const float* p) {

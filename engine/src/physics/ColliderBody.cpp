@@ -26,12 +26,31 @@ ColliderBody::ColliderBody(Collider& o) : owner(o), order(nextOrder++) {
 
 ColliderBody::~ColliderBody() = default;
 
+// Everything comes from the transform's world matrix, kept by the transform between moves:
+// its columns are the world axes scaled. A collapsed axis (scale 0), or axes a skewing
+// hierarchy leaves out of square, take the rotation and the lossy scale instead.
 WorldShape ColliderBody::Describe(const Collider& c) {
     const Transform& t = c.GetTransform();
-    Vec3 scale = Abs(t.LossyScale());
+    const Matrix4x4& m = t.LocalToWorld();
     WorldShape w;
-    w.center = t.TransformPoint(c.center_);
-    w.SetRotation(t.Rotation());
+    w.center = m.MultiplyPoint(c.center_);
+    float s[3];
+    bool collapsed = false;
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 column{m.m[i][0], m.m[i][1], m.m[i][2]};
+        s[i] = column.Length();
+        collapsed = collapsed || !(s[i] > 1e-12f);
+        if (!collapsed) w.axes[i] = column / s[i];
+    }
+    const float skew = std::max({std::abs(Vec3::Dot(w.axes[0], w.axes[1])),
+                                 std::abs(Vec3::Dot(w.axes[1], w.axes[2])),
+                                 std::abs(Vec3::Dot(w.axes[0], w.axes[2]))});
+    if (collapsed || skew > 1e-4f) {
+        w.SetRotation(t.Rotation());
+        const Vec3 lossy = Abs(t.LossyScale());
+        s[0] = lossy.x, s[1] = lossy.y, s[2] = lossy.z;
+    }
+    const Vec3 scale{s[0], s[1], s[2]};
     switch (c.kind_) {
         case Collider::ShapeKind::Box: {
             w.kind = WorldShape::Kind::Box;
@@ -41,18 +60,17 @@ WorldShape ColliderBody::Describe(const Collider& c) {
         }
         case Collider::ShapeKind::Sphere: {
             w.kind = WorldShape::Kind::Sphere;
-            float s = std::max({scale.x, scale.y, scale.z});
-            w.radius = std::abs(static_cast<const SphereCollider&>(c).Radius()) * s;
+            w.radius = std::abs(static_cast<const SphereCollider&>(c).Radius()) *
+                       std::max({s[0], s[1], s[2]});
             break;
         }
         case Collider::ShapeKind::Capsule: {
             const auto& cap = static_cast<const CapsuleCollider&>(c);
             w.kind = WorldShape::Kind::Capsule;
             w.axis = int(cap.Direction());
-            const float s[3] = {scale.x, scale.y, scale.z};
-            float radial = std::max(s[(w.axis + 1) % 3], s[(w.axis + 2) % 3]);
+            const float radial = std::max(s[(w.axis + 1) % 3], s[(w.axis + 2) % 3]);
             w.radius = std::abs(cap.Radius()) * radial;
-            float height = std::abs(cap.Height()) * s[w.axis];
+            const float height = std::abs(cap.Height()) * s[w.axis];
             w.halfSegment = std::max(0.0f, 0.5f * height - w.radius);
             break;
         }

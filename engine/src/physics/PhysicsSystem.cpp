@@ -176,7 +176,9 @@ void PhysicsSystem::Refit(ColliderBody& body) {
     }
     btDbvtVolume v = Volume(body.bounds);
     if (body.moving) {
-        if (moving_->update(body.leaf, v, kMovingMargin)) ++treeUpdates_;
+        if (body.leaf->volume.Contain(v)) return;  // within the margin: nothing to update
+        moving_->update(body.leaf, v, kMovingMargin);
+        ++treeUpdates_;
     } else {
         still_->update(body.leaf, v);
         stillAdded_ = true;

@@ -298,6 +298,67 @@ TEST_F(AnimatorTest, DisabledOrInactiveAnimatorsDoNotAdvance) {
     EXPECT_TRUE(animator->GetCurrentStateInfo(0).IsName("B"));
 }
 
+// One with nothing to do but let time pass rests out of the frame's pass and reads as if
+// it had been updated every frame; any change brings it back.
+TEST_F(AnimatorTest, AnAnimatorWithNothingToDoRestsAndStillAnswersAsUpdated) {
+    // Idle loops with no way out; Wave waits for a bool; Held holds at speed 0.
+    auto c = std::make_shared<AnimatorController>();
+    c->parameters = {{"wave", PType::Bool}};
+    AnimatorLayer layer;
+    layer.states = {State("Idle", {When("Wave", {{Mode::If, "wave"}})}),
+                    State("Wave", {ExitTo("Held")}),
+                    State("Held", {ExitTo("Idle")}, {std::make_shared<HoldNode>()})};
+    layer.states[0].length = 2;
+    c->layers = {layer};
+    animator->SetController(c);
+    Frames(3);
+    EXPECT_TRUE(animator->Resting()) << "only a bool can take it out of Idle";
+    Frames(117);  // two seconds in Idle
+    EXPECT_NEAR(animator->GetCurrentStateInfo(0).normalizedTime, 1, 1e-4);
+    animator->SetEnabled(false);
+    Frames(60);
+    EXPECT_NEAR(animator->GetCurrentStateInfo(0).normalizedTime, 1, 1e-4) << "disabled: held";
+    animator->SetEnabled(true);
+    Frames(30);
+    EXPECT_NEAR(animator->GetCurrentStateInfo(0).normalizedTime, 1.25f, 1e-4);
+    // Played and applied from outside the pass (as a unit view shows a new animation).
+    animator->Play("Idle");
+    animator->Update(0);
+    EXPECT_EQ(animator->GetCurrentStateInfo(0).normalizedTime, 0);
+    Frames(60);
+    EXPECT_TRUE(animator->Resting());
+    EXPECT_NEAR(animator->GetCurrentStateInfo(0).normalizedTime, 0.5f, 1e-4);
+
+    animator->SetBool("wave", true);
+    EXPECT_FALSE(animator->Resting());
+    Frames(1);
+    EXPECT_TRUE(animator->GetCurrentStateInfo(0).IsName("Wave"));
+    Frames(60);  // an exit time runs on its time: no rest in Wave
+    EXPECT_TRUE(animator->GetCurrentStateInfo(0).IsName("Held"));
+    Frames(3);
+    EXPECT_TRUE(animator->Resting()) << "held at speed 0";
+    animator->SetSpeed(1);
+    Frames(61);
+    EXPECT_TRUE(animator->GetCurrentStateInfo(0).IsName("Wave")) << "Held, Idle, then Wave";
+}
+
+// A behaviour with an OnStateUpdate of its own keeps its animator in the pass.
+TEST_F(AnimatorTest, ABehaviourThatWantsUpdatesGetsOneEveryFrame) {
+    struct Counter : StateBehaviour {
+        int updates = 0;
+        void OnStateUpdate(Animator&, const AnimatorStateInfo&, int) override { ++updates; }
+        std::shared_ptr<StateBehaviour> Clone() const override { return CloneBehaviour(*this); }
+    };
+    auto c = std::make_shared<AnimatorController>();
+    AnimatorLayer layer;
+    layer.states = {State("Idle", {}, {std::make_shared<Counter>()})};
+    c->layers = {layer};
+    animator->SetController(c);
+    Frames(30);
+    EXPECT_FALSE(animator->Resting());
+    EXPECT_EQ(animator->GetBehaviour<Counter>()->updates, 29) << "every update after the entry";
+}
+
 TEST_F(AnimatorTest, RebindReturnsToTheEntryStatesWithDefaultParameters) {
     auto c = UnitController();
     c->parameters.push_back({"speed", PType::Float, 2.5f});

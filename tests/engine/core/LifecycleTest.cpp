@@ -15,11 +15,11 @@ namespace {
 std::vector<std::string> calls;
 
 class Probe : public Script {
-public:
+  public:
     std::string tag = "p";
     bool throwInUpdate = false;
 
-protected:
+  protected:
     void Awake() override { calls.push_back(tag + ".Awake"); }
     void OnEnable() override { calls.push_back(tag + ".OnEnable"); }
     void Start() override { calls.push_back(tag + ".Start"); }
@@ -33,7 +33,7 @@ protected:
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Runtime::Reset();
         calls.clear();
@@ -70,7 +70,8 @@ TEST_F(LifecycleTest, ActivationAndEnablingToggleOnEnableAndOnDisable) {
     probe->SetEnabled(false);
     probe->SetEnabled(false);
     Runtime::Step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"p.OnDisable"})) << "disabled scripts get no Start/Update";
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.OnDisable"}))
+        << "disabled scripts get no Start/Update";
     calls.clear();
     probe->SetEnabled(true);
     parent->SetActive(false);
@@ -168,4 +169,34 @@ TEST_F(LifecycleTest, InstantiateCopiesTheHierarchy) {
     EXPECT_EQ(copy->GetTransform().GetChild(0)->GetGameObject().Name(), "a");
     EXPECT_FALSE(copy->GetTransform().GetChild(1)->GetGameObject().ActiveSelf());
     EXPECT_EQ(copy->GetTransform().Position(), (Vec3{1, 2, 3}));
+}
+
+// The passes drop a script once it shows it has no callback of its own for them; one that
+// has keeps being called, also through a base class that has the callback.
+TEST_F(LifecycleTest, PassesKeepCallingEveryScriptThatHasTheCallback) {
+    struct LateOnly : Script {
+        int late = 0;
+        void LateUpdate() override { ++late; }
+    };
+    struct Moving : Script {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    struct Runner : Moving {
+        int fixed = 0;
+        void FixedUpdate() override { ++fixed; }
+    };
+    GameObject* go = GameObject::Create("g");
+    auto* late = go->AddComponent<LateOnly>();
+    auto* runner = go->AddComponent<Runner>();
+    Runtime::Run(30);  // half a second: 25 fixed steps of 0.02 s
+    EXPECT_EQ(late->late, 30);
+    EXPECT_EQ(runner->updates, 30);
+    EXPECT_EQ(runner->fixed, 25);
+    // Disabled and enabled again: the passes find it as before.
+    runner->SetEnabled(false);
+    Runtime::Run(3);
+    runner->SetEnabled(true);
+    Runtime::Run(3);
+    EXPECT_EQ(runner->updates, 33);
 }

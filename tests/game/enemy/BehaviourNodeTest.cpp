@@ -233,6 +233,34 @@ TEST(BehaviourNodeTest, AWalkToWhereTheUnitStandsCompletesInItsFirstProcessedFra
     }
 }
 
+// A unit whose agent cannot be put on the mesh waits in its walking node (it does not
+// complete, to be entered again frame after frame) and walks once it is back on the mesh.
+TEST(BehaviourNodeTest, AWalkWhoseAgentIsOffTheMeshWaitsForIt) {
+    EnemyRig rig;
+    UnitView& unit = rig.Unit("Hider");
+    rig.rig.scenario.Put("Seeker", -7, -7);
+    unit.SetPosition({40, 40});  // far outside the room: the agent leaves the mesh
+    Engine::Runtime::Step();
+    ASSERT_FALSE(unit.MeshAgent->isOnNavMesh());
+    EnemyRig::SetGraph(unit, std::make_shared<PathToNode>(Vec3{4, 0, 4}));
+    rig.Manager().CreateEnemy(unit, true);
+    EnemyController& enemy = rig.Enemy(unit);
+    Engine::Runtime::Step();
+    Node* node = EnemyRig::Current(enemy);
+    ASSERT_NE(node, nullptr);
+    Engine::Runtime::Run(30);
+    // The graph's one state has no way out: a walk that ended would leave no node.
+    EXPECT_EQ(EnemyRig::Current(enemy), node);
+    EXPECT_FALSE(node->IsCompleted());
+    EXPECT_EQ(unit.GetAnimationType(), AnimationType::Walk);
+
+    unit.SetPosition({-2, -2});  // carried back into the room
+    for (int f = 0; f < 300 && EnemyRig::Current(enemy); ++f)
+        Engine::Runtime::Step();
+    EXPECT_EQ(EnemyRig::Current(enemy), nullptr) << "the walk ended";
+    EXPECT_LT(Vec2::Distance(unit.Position(), {4, 4}), 0.05f);
+}
+
 // A wait completes in the first late phase in which game time is past its entry time plus
 // its time, so even a wait of 0 lasts until game time has moved on.
 TEST(BehaviourNodeTest, WaitsCompleteOnceGameTimeIsPastTheirTime) {
