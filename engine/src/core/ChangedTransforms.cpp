@@ -2,21 +2,9 @@
 
 namespace Engine {
 
-std::vector<Transform*>& ChangedTransforms::Items() {
-    static std::vector<Transform*> items = [] {
-        std::vector<Transform*> v;
-        v.reserve(1024);
-        return v;
-    }();
-    return items;
-}
-
-bool ChangedTransforms::Empty() {
-    return Items().empty();
-}
-
 void ChangedTransforms::List(Transform& t) {
     std::vector<Transform*>& list = Items();
+    if (list.capacity() == 0) list.reserve(1024);
     list.push_back(&t);
     t.listedAt_ = uint32_t(list.size());
 }

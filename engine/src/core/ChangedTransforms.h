@@ -32,13 +32,14 @@ struct ChangedTransforms {
         }
         list.clear();
     }
-    static bool Empty();
+    static bool Empty() { return Items().empty(); }
 
   private:
     friend class Transform;
     static void List(Transform& t);
     static void Forget(Transform& t);
-    static std::vector<Transform*>& Items();
+    static std::vector<Transform*>& Items() { return items_; }
+    static inline std::vector<Transform*> items_;
 };
 
 }  // namespace Engine

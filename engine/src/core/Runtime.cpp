@@ -72,12 +72,18 @@ void AdvanceClock() {
     ++t.frameCount;
 }
 
+// Called in place (no std::function per call): every phase visits every subsystem; what
+// one throws is logged by Guard as anywhere else.
 template <class Fn>
 void ForEachSubsystem(Fn fn) {
     auto& subs = State().subsystems;
     for (size_t i = 0; i < subs.size(); ++i) {
         Subsystem* s = subs[i].second.get();
-        Runtime::Guard([&] { fn(*s); });
+        try {
+            fn(*s);
+        } catch (...) {
+            Runtime::Guard([] { throw; });
+        }
     }
 }
 

@@ -110,13 +110,14 @@ void SceneCrowd::Grow() {
 }
 
 int SceneCrowd::Add(Vec3 onMesh, const CrowdAgentSettings& settings) {
-    if (ActiveCount() == Capacity()) Grow();
+    if (active_ == Capacity()) Grow();
     dtCrowdAgentParams params{};
     Apply(params, settings);
     params.maxSpeed = settings.stopped ? 0 : settings.speed;
     params.updateFlags = kAvoiding;
     const int index = crowd_->addAgent(&onMesh.x, &params);
     if (index >= 0) {
+        ++active_;
         slots_[size_t(index)] = Slot{};
         slots_[size_t(index)].settings = settings;
     }
@@ -124,14 +125,8 @@ int SceneCrowd::Add(Vec3 onMesh, const CrowdAgentSettings& settings) {
 }
 
 void SceneCrowd::Remove(int index) {
+    if (crowd_->getAgent(index)->active) --active_;
     crowd_->removeAgent(index);
-}
-
-int SceneCrowd::ActiveCount() const {
-    int n = 0;
-    for (int i = 0; i < Capacity(); ++i)
-        n += crowd_->getAgent(i)->active ? 1 : 0;
-    return n;
 }
 
 void SceneCrowd::Configure(int index, const CrowdAgentSettings& settings) {

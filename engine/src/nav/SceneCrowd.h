@@ -43,7 +43,7 @@ class SceneCrowd {
     void Update(float dt);
 
     const dtCrowdAgent& Agent(int index) const { return *crowd_->getAgent(index); }
-    int ActiveCount() const;
+    int ActiveCount() const { return active_; }
     int Capacity() const { return int(slots_.size()); }
     // A path is being planned (also a next stretch that the crowd has not planned yet).
     bool Pending(int index) const;
@@ -80,6 +80,7 @@ class SceneCrowd {
     CrowdPtr crowd_;
     std::vector<Slot> slots_;
     std::vector<dtPolyRef> plan_;
+    int active_ = 0;
 };
 
 }  // namespace Engine::Nav

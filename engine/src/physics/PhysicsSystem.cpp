@@ -53,30 +53,39 @@ ColliderBody* BodyOf(const btDbvtNode& leaf) {
     return static_cast<ColliderBody*>(leaf.data);
 }
 
+// Four floats in one register where the target has them (SSE, NEON): a box's corners are
+// stored so, as Bullet keeps them.
+typedef float Lanes __attribute__((vector_size(16)));
+
+Lanes Load(const btVector3& v) {
+    Lanes out;
+    __builtin_memcpy(&out, v.m_floats, sizeof out);
+    return out;
+}
+
 // Segment origin + t * dir, 0 <= t <= tmax, against a tree node's box: the entry distance,
 // or a negative value for a miss. Slabs without branches: an axis the segment runs parallel
 // to gets a huge finite inverse instead of an infinite one, so the origin outside its slab
 // sends that axis's distances beyond any segment and inside it to either side, and no
-// 0 * infinity arises.
+// 0 * infinity arises. The fourth lane is padding.
 struct Segment {
-    float o[3], inv[3];
+    Lanes o, inv;
 
     Segment(Vec3 origin, Vec3 d) {
+        o = Lanes{origin.x, origin.y, origin.z, 0};
         const float dir[3] = {d.x, d.y, d.z};
-        o[0] = origin.x, o[1] = origin.y, o[2] = origin.z;
+        float i3[3];
         for (int i = 0; i < 3; ++i)
-            inv[i] = dir[i] == 0.0f ? 1e30f : 1.0f / dir[i];
+            i3[i] = dir[i] == 0.0f ? 1e30f : 1.0f / dir[i];
+        inv = Lanes{i3[0], i3[1], i3[2], 0};
     }
     float Entry(const btDbvtVolume& box, float tmax) const {
-        const btVector3& lo = box.Mins();
-        const btVector3& hi = box.Maxs();
-        const float ax = (lo.x() - o[0]) * inv[0], bx = (hi.x() - o[0]) * inv[0];
-        const float ay = (lo.y() - o[1]) * inv[1], by = (hi.y() - o[1]) * inv[1];
-        const float az = (lo.z() - o[2]) * inv[2], bz = (hi.z() - o[2]) * inv[2];
-        const float t0 = std::max(std::max(std::min(ax, bx), std::min(ay, by)),
-                                  std::max(std::min(az, bz), 0.0f));
-        const float t1 = std::min(std::min(std::max(ax, bx), std::max(ay, by)),
-                                  std::min(std::max(az, bz), tmax));
+        const Lanes a = (Load(box.Mins()) - o) * inv;
+        const Lanes b = (Load(box.Maxs()) - o) * inv;
+        const Lanes lo = a < b ? a : b;
+        const Lanes hi = a < b ? b : a;
+        const float t0 = std::max(std::max(lo[0], lo[1]), std::max(lo[2], 0.0f));
+        const float t1 = std::min(std::min(hi[0], hi[1]), std::min(hi[2], tmax));
         return t0 <= t1 ? t0 : -1;
     }
 };
@@ -104,6 +113,7 @@ size_t PhysicsSystem::MovingCount() const {
 }
 
 void PhysicsSystem::Insert(ColliderBody& body, bool moving) {
+    ++stamp_;
     btDbvtVolume v = Volume(body.bounds);
     if (moving) v.Expand(btVector3(kMovingMargin, kMovingMargin, kMovingMargin));
     body.moving = moving;
@@ -112,6 +122,7 @@ void PhysicsSystem::Insert(ColliderBody& body, bool moving) {
 
 void PhysicsSystem::Unlink(ColliderBody& body) {
     if (!body.leaf) return;
+    ++stamp_;
     (body.moving ? moving_ : still_)->remove(body.leaf);
     body.leaf = nullptr;
 }
@@ -133,6 +144,7 @@ void PhysicsSystem::Add(ColliderBody& body) {
         at->second = &body;
     }
     found_.reserve(bodies_.size());
+    region_.bodies.reserve(bodies_.size());
     // A walk holds at most one pending node per level of a tree, and no tree is deeper than
     // it has leaves.
     if (pending_.size() < bodies_.size() + 64) pending_.resize(2 * bodies_.size() + 64);
@@ -168,6 +180,7 @@ void PhysicsSystem::Invalidate(ColliderBody& body) {
 // A collider that moves after the frame it came in goes to the moving tree for good; one
 // still settling in its first frame (placed, then sized) keeps an exact box.
 void PhysicsSystem::Refit(ColliderBody& body) {
+    ++stamp_;  // the shape moved, whether or not its tree box did
     if (!body.moving && body.addedEpoch != epoch_) {
         Unlink(body);
         Insert(body, true);
@@ -221,6 +234,25 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float length, uint32_t 
     float best = length;
     ColliderBody* nearest = nullptr;
     Vec3 normal;
+    auto test = [&](ColliderBody* body) {
+        if (!Accepts(*body, mask, triggers)) return;
+        float t;
+        Vec3 n;
+        if (!IntersectRay(body->world, origin, direction, best, t, n)) return;
+        // Equal distances: the older collider wins, whatever the trees' order.
+        if (nearest && t == best && body->order > nearest->order) return;
+        best = t;
+        nearest = body;
+        normal = n;
+    };
+    const Vec3 end = origin + direction * length;
+    if (region_.stamp == stamp_ && region_.box.Contains(origin) && region_.box.Contains(end)) {
+        // Within the region of the last overlap query, nothing having moved since: its
+        // candidates are every collider the segment can meet.
+        for (ColliderBody* body : region_.bodies)
+            if (segment.Entry(body->leaf->volume, best) >= 0) test(body);
+        return Report(nearest, origin, direction, best, normal, out);
+    }
     // Own walk of the trees, nearer boxes first: the segment shortens with each hit, which
     // prunes the rest.
     for (const btDbvt* tree : {still_.get(), moving_.get()}) {
@@ -243,18 +275,14 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float length, uint32_t 
                 if (ta >= 0) stack[top++] = {a, ta};  // the nearer one is popped first
                 continue;
             }
-            ColliderBody* body = BodyOf(*p.node);
-            if (!Accepts(*body, mask, triggers)) continue;
-            float t;
-            Vec3 n;
-            if (!IntersectRay(body->world, origin, direction, best, t, n)) continue;
-            // Equal distances: the older collider wins, whatever the trees' order.
-            if (nearest && t == best && body->order > nearest->order) continue;
-            best = t;
-            nearest = body;
-            normal = n;
+            test(BodyOf(*p.node));
         }
     }
+    return Report(nearest, origin, direction, best, normal, out);
+}
+
+bool PhysicsSystem::Report(ColliderBody* nearest, Vec3 origin, Vec3 direction, float best,
+                           Vec3 normal, RaycastHit& out) {
     if (!nearest) return false;
     out.collider = &nearest->owner;
     out.transform = &nearest->owner.GetTransform();
@@ -271,6 +299,10 @@ void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool
     Bounds reach = WorldBounds(query);
     reach.extents += Vec3{kTouchTolerance, kTouchTolerance, kTouchTolerance};
     const btDbvtVolume volume = Volume(reach);
+    // Every collider whose tree box meets the query's box is kept as the region's
+    // candidates: rays cast within the region next (a radar's, after its pre-test) test
+    // those alone instead of walking the trees again.
+    region_.bodies.clear();
     for (const btDbvt* tree : {still_.get(), moving_.get()}) {
         if (!tree->m_root) continue;
         Pending* stack = pending_.data();
@@ -284,11 +316,13 @@ void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool
                 stack[top++] = {node->childs[1], 0};
                 continue;
             }
-            ColliderBody& body = *BodyOf(*node);
-            if (Accepts(body, mask, triggers) && Touching(query, body.world) && !visit(body))
-                return;
+            region_.bodies.push_back(BodyOf(*node));
         }
     }
+    region_.box = reach;
+    region_.stamp = stamp_;
+    for (ColliderBody* body : region_.bodies)
+        if (Accepts(*body, mask, triggers) && Touching(query, body->world) && !visit(*body)) return;
 }
 
 WorldShape PhysicsSystem::BoxQuery(Vec3 center, Vec3 h, Quaternion q) {

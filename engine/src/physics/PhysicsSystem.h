@@ -71,6 +71,8 @@ class PhysicsSystem final : public Subsystem {
     template <class Visit>
     void ForEachTouching(const WorldShape& query, uint32_t mask, bool triggers, Visit visit);
     bool AnyTouching(const WorldShape& query, uint32_t mask, bool triggers);
+    static bool Report(ColliderBody* nearest, Vec3 origin, Vec3 direction, float distance,
+                       Vec3 normal, RaycastHit& out);
     static WorldShape BoxQuery(Vec3 center, Vec3 halfExtents, Quaternion orientation);
     static WorldShape SphereQuery(Vec3 center, float radius);
 
@@ -83,6 +85,13 @@ class PhysicsSystem final : public Subsystem {
     uint64_t epoch_ = 1;       // frames ended
     bool stillAdded_ = false;  // the still tree took colliders since its last rebuild
     uint64_t treeUpdates_ = 0;
+    uint64_t stamp_ = 1;  // grows whenever a collider's shape or tree box changes
+    // The colliders whose tree boxes met the last overlap query's box, while stamp_ holds.
+    struct Region {
+        Bounds box;
+        std::vector<ColliderBody*> bodies;  // capacity kept >= bodies_.size()
+        uint64_t stamp = 0;
+    } region_;
     std::vector<ColliderBody*> found_;  // capacity kept >= bodies_.size()
     struct Pending {
         const btDbvtNode* node;

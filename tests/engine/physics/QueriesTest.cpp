@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "PhysicsFixture.h"
@@ -365,6 +366,48 @@ TEST_F(Queries, MovesOfEverySizeAreSeenExactlyAndSmallOnesSpareTheTree) {
         first = false;
     }
     EXPECT_EQ(system.MovingCount(), 1u);
+}
+
+// Rays cast within the box of the overlap query before them reuse its candidates; whatever
+// changed in between (a move, a collider that came, went or changed layer) is still seen.
+TEST_F(Queries, RaysAfterAnOverlapQuerySeeEveryChangeSinceIt) {
+    BoxCollider* wall = Box("wall", {0, 0, 3}, {4, 2, 0.2f});
+    BoxCollider* near = Box("near", {0, 0, 1.5f}, {1, 2, 0.2f});
+    Runtime::Step();  // both settled: further changes are moves
+    const Vec3 a{0, 0, 0}, b{0, 0, 4};
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        const char* hit;
+    } changes[] = {
+        {"nothing", [] {}, "near"},
+        {"the near one moves away",
+         [&] {
+             near->GetTransform().SetPosition({6, 0, 1.5f});
+         },
+         "wall"},
+        {"it comes back",
+         [&] {
+             near->GetTransform().SetPosition({0, 0, 1.5f});
+         },
+         "near"},
+        {"it is disabled", [&] { near->SetEnabled(false); }, "wall"},
+        {"it is enabled", [&] { near->SetEnabled(true); }, "near"},
+        {"it leaves the layer", [&] { near->GetGameObject().SetLayer(3); }, "wall"},
+        {"the wall grows past the near one",
+         [&] {
+             near->GetGameObject().SetLayer(0);
+             wall->SetSize({4, 2, 3.2f});
+         },
+         "wall"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Physics::CheckBox({0, 0, 2}, {2.5f, 1, 2.5f}, {}, 1u));
+        c.apply();
+        EXPECT_EQ(HitName(a, b, 1u), c.hit);
+        EXPECT_EQ(HitName(a, b, 1u), c.hit) << "a second ray in the same region";
+    }
 }
 
 TEST_F(Queries, CheckSphereAgainstEachShape) {
