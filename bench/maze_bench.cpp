@@ -185,6 +185,19 @@ void BM_MazeFrame(benchmark::State& state) {
     state.counters["seen"] = seen;
 }
 
+// Reading, building and baking the level alone (the time the frame benchmark reports as
+// load_ms), for profiling the load.
+void BM_MazeLoad(benchmark::State& state) {
+    const TestSupport::MazeSpec spec{int(state.range(1)), int(state.range(0)), 20, 7};
+    double seconds = 0;
+    for (auto _ : state) {
+        TestSupport::MazeScenario maze(spec);
+        seconds = maze.LoadSeconds();
+        state.SetIterationTime(seconds);
+    }
+    state.counters["load_ms"] = seconds * 1e3;
+}
+
 void MazeSizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"N", "R"});
     b->Args({10, 4})->Args({100, 8})->Args({1000, 16});
@@ -198,5 +211,10 @@ BENCHMARK(BM_MazeFrame)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MazeLoad)
+    ->Apply(MazeSizes)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

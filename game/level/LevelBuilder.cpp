@@ -33,52 +33,87 @@ struct Box {
     Vec3 size;
 };
 
-// Runs of wall cells along each row, and single cells left over become columns.
+// Runs of wall cells along each row; the cells no run of two or more takes join the ones
+// above and below them into columns. Fewer, longer boxes: one per wall, not one per cell of
+// a wall that runs down the map.
 std::vector<Box> WallBoxes(const LevelFile& level) {
     std::vector<Box> boxes;
-    float cs = level.cellSize;
-    for (int r = 0; r < level.Rows(); ++r) {
+    const float cs = level.cellSize;
+    const int rows = level.Rows(), columns = level.Columns();
+    std::vector<char> single(size_t(rows) * size_t(columns), 0);
+    for (int r = 0; r < rows; ++r) {
         int c = 0;
-        while (c < level.Columns()) {
+        while (c < columns) {
             if (level.At(c, r) != '#') {
                 ++c;
                 continue;
             }
             int start = c;
-            while (c < level.Columns() && level.At(c, r) == '#')
+            while (c < columns && level.At(c, r) == '#')
                 ++c;
+            if (c - start == 1) {
+                single[size_t(r) * size_t(columns) + size_t(start)] = 1;
+                continue;
+            }
             Vec3 a = level.CellCentre(start, r), b = level.CellCentre(c - 1, r);
             Vec3 mid = (a + b) * 0.5f;
             boxes.push_back(
                 {{mid.x, kWallHeight * 0.5f, mid.z}, {(c - start) * cs, kWallHeight, cs}});
         }
     }
+    for (int c = 0; c < columns; ++c) {
+        int r = 0;
+        while (r < rows) {
+            if (!single[size_t(r) * size_t(columns) + size_t(c)]) {
+                ++r;
+                continue;
+            }
+            int start = r;
+            while (r < rows && single[size_t(r) * size_t(columns) + size_t(c)])
+                ++r;
+            Vec3 a = level.CellCentre(c, start), b = level.CellCentre(c, r - 1);
+            Vec3 mid = (a + b) * 0.5f;
+            boxes.push_back(
+                {{mid.x, kWallHeight * 0.5f, mid.z}, {cs, kWallHeight, (r - start) * cs}});
+        }
+    }
     return boxes;
 }
 
+// One quad per run of floor cells along a row; its texture coordinates run on with the
+// cells, so the checker shows one square per cell as it would with a quad per cell.
 std::shared_ptr<Engine::Mesh> FloorMesh(const LevelFile& level, Engine::NavMeshBakeInput& nav) {
     std::vector<Vec3> vertices;
     std::vector<Vec3> normals;
     std::vector<Vec2> uv;
     std::vector<int> triangles;
     float h = level.cellSize * 0.5f;
-    for (int r = 0; r < level.Rows(); ++r)
-        for (int c = 0; c < level.Columns(); ++c) {
-            if (level.At(c, r) != '.') continue;
-            Vec3 o = level.CellCentre(c, r);
+    for (int r = 0; r < level.Rows(); ++r) {
+        int c = 0;
+        while (c < level.Columns()) {
+            if (level.At(c, r) != '.') {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (c < level.Columns() && level.At(c, r) == '.')
+                ++c;
+            const int last = c - 1;
+            Vec3 a = level.CellCentre(first, r), b = level.CellCentre(last, r);
             int base = int(vertices.size());
-            vertices.insert(vertices.end(), {{o.x - h, 0, o.z - h},
-                                             {o.x - h, 0, o.z + h},
-                                             {o.x + h, 0, o.z + h},
-                                             {o.x + h, 0, o.z - h}});
+            vertices.insert(vertices.end(), {{a.x - h, 0, a.z - h},
+                                             {a.x - h, 0, a.z + h},
+                                             {b.x + h, 0, b.z + h},
+                                             {b.x + h, 0, b.z - h}});
             normals.insert(normals.end(), 4, Vec3::Up());
             // The checker texture has 8 squares per unit: one square per cell.
-            float u0 = (c - 0.5f) / 8, u1 = (c + 0.5f) / 8, v0 = (r - 0.5f) / 8,
+            float u0 = (first - 0.5f) / 8, u1 = (last + 0.5f) / 8, v0 = (r - 0.5f) / 8,
                   v1 = (r + 0.5f) / 8;
             uv.insert(uv.end(), {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}});
             // Clockwise seen from above in a left-handed frame faces up.
             triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
+    }
     nav.floorVertices = vertices;
     nav.floorTriangles = triangles;
     auto mesh = std::make_shared<Engine::Mesh>("Floor");
@@ -123,8 +158,9 @@ void BuildLevel(const LevelFile& level, Engine::Scene& scene, const std::functio
     Engine::NavMesh::Bake(scene, nav);
 
     Engine::GameObject* units = Child("Units", rt);
+    const size_t seeker = level.SeekerIndex();
     for (size_t i = 0; i < level.units.size(); ++i)
-        BuildUnit(level, i, units->GetTransform());
+        BuildUnit(level, i, units->GetTransform(), seeker);
 
     Engine::GameObject* coins = Child("Coins", rt);
     for (const CoinSpec& entry : level.coins) {

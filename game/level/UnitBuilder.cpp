@@ -183,6 +183,11 @@ std::shared_ptr<const Engine::AnimatorController> UnitAnimatorController() {
 }
 
 UnitView* BuildUnit(const LevelFile& level, size_t index, Engine::Transform& parent) {
+    return BuildUnit(level, index, parent, level.SeekerIndex());
+}
+
+UnitView* BuildUnit(const LevelFile& level, size_t index, Engine::Transform& parent,
+                    size_t seekerIndex) {
     const LevelLook& look = LevelLook::Default();
     const UnitSpec& entry = level.units.at(index);
     Vec3 at = level.CellToWorld(entry.cell);
@@ -191,7 +196,7 @@ UnitView* BuildUnit(const LevelFile& level, size_t index, Engine::Transform& par
         throw Engine::DataError(entry.where + ": expected the unit on the walkable area; cell [" +
                                 std::to_string(entry.cell.x) + ", " + std::to_string(entry.cell.y) +
                                 "] is too close to a wall");
-    bool seeker = level.SeekerIndex() == index;
+    bool seeker = seekerIndex == index;
     std::shared_ptr<const Engine::AnimatorController> behaviourGraph =
         BehaviourGraphOf(level, entry, seeker);
     GameObject* unit = GameObject::Create(entry.name, parent);

@@ -37,5 +37,9 @@ std::shared_ptr<const Engine::AnimatorController> UnitAnimatorController();
 // which the unit switches to for good once it becomes a seeker. Radars start switched off:
 // they come on when the unit becomes a seeker.
 UnitView* BuildUnit(const LevelFile& level, size_t index, Engine::Transform& parent);
+// The same with the level's seeker already found (LevelFile::SeekerIndex), for building
+// every unit of a level without looking for it again each time.
+UnitView* BuildUnit(const LevelFile& level, size_t index, Engine::Transform& parent,
+                    size_t seekerIndex);
 
 }  // namespace Game::Level

@@ -17,6 +17,13 @@ std::map<std::string, std::unique_ptr<BehaviourGraph>>& Cache() {
     return cache;
 }
 
+// By content root and name: a graph asked for again (each unit of a level asks) comes back
+// without resolving its path on the file system again.
+std::map<std::string, const BehaviourGraph*>& Known() {
+    static std::map<std::string, const BehaviourGraph*> known;
+    return known;
+}
+
 std::string RelativePath(std::string_view name) {
     return std::string(GraphLibrary::kFolder) + "/" + std::string(name) + ".json";
 }
@@ -37,16 +44,24 @@ bool GraphLibrary::IsValidName(std::string_view name) {
 }
 
 const BehaviourGraph& GraphLibrary::Get(std::string_view name) {
+    std::string known = Engine::Content::Root().string();
+    known += '\n';
+    known += name;
+    if (auto found = Known().find(known); found != Known().end()) return *found->second;
     if (!IsValidName(name) || !Engine::Content::Exists(RelativePath(name)))
         throw UnknownGraph("unknown behaviour graph \"" + std::string(name) +
                            "\" (expected one of: " + NamesText() + ")");
     const std::string relative = RelativePath(name);
     const std::string key = Engine::Content::Resolve(relative).string();
     auto& cache = Cache();
-    if (auto found = cache.find(key); found != cache.end()) return *found->second;
-    auto graph = std::make_unique<BehaviourGraph>(
-        BehaviourGraph::Parse(Engine::Content::ReadText(relative), relative, std::string(name)));
-    return *cache.emplace(key, std::move(graph)).first->second;
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+        auto graph = std::make_unique<BehaviourGraph>(BehaviourGraph::Parse(
+            Engine::Content::ReadText(relative), relative, std::string(name)));
+        found = cache.emplace(key, std::move(graph)).first;
+    }
+    Known().emplace(std::move(known), found->second.get());
+    return *found->second;
 }
 
 std::vector<std::string> GraphLibrary::Names() {
@@ -63,6 +78,7 @@ std::vector<std::string> GraphLibrary::Names() {
 }
 
 void GraphLibrary::Clear() {
+    Known().clear();
     Cache().clear();
 }
 

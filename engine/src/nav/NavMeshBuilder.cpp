@@ -5,9 +5,13 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace Engine::Nav {
 namespace {
@@ -156,6 +160,16 @@ struct TileData {
     TileData() = default;
     TileData(const TileData&) = delete;
     TileData& operator=(const TileData&) = delete;
+    TileData& operator=(TileData&& o) noexcept {
+        if (this != &o) {
+            dtFree(data);
+            data = o.data;
+            size = o.size;
+            polys = o.polys;
+            o.data = nullptr;
+        }
+        return *this;
+    }
     TileData(TileData&& o) noexcept : data(o.data), size(o.size), polys(o.polys) {
         o.data = nullptr;
     }
@@ -307,6 +321,40 @@ TileData BuildTile(const NavMeshBakeInput& in, const Grid& g, const TileInput& t
     return out;
 }
 
+// Tiles are independent: up to eight threads build them, each taking the next tile left,
+// and the mesh takes them in tile order whatever finished first. The first failure wins.
+std::vector<TileData> BuildTiles(const NavMeshBakeInput& in, const Grid& g,
+                                 const std::vector<TileInput>& inputs, const Failure& fail) {
+    std::vector<TileData> tiles(inputs.size());
+    std::atomic<size_t> next{0};
+    std::mutex failed;
+    std::exception_ptr error;
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < inputs.size();) {
+            try {
+                tiles[i] = BuildTile(in, g, inputs[i], int(i % size_t(g.tilesX)),
+                                     int(i / size_t(g.tilesX)), fail);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failed);
+                if (!error) error = std::current_exception();
+                next = inputs.size();
+            }
+        }
+    };
+    const size_t busy = size_t(std::count_if(inputs.begin(), inputs.end(),
+                                             [](const TileInput& t) { return !t.areas.empty(); }));
+    const size_t threads =
+        std::min<size_t>({size_t(std::max(1u, std::thread::hardware_concurrency())), 8, busy});
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (error) std::rethrow_exception(error);
+    return tiles;
+}
+
 }  // namespace
 
 NavMeshPtr BuildNavMesh(const NavMeshBakeInput& in, std::string_view owner) {
@@ -337,15 +385,10 @@ NavMeshPtr BuildNavMesh(const NavMeshBakeInput& in, std::string_view owner) {
     g.tilesZ = (height + kTileCells - 1) / kTileCells;
 
     const std::vector<TileInput> inputs = SortIntoTiles(in, g, areas);
-    std::vector<TileData> tiles;
-    tiles.reserve(inputs.size());
+    std::vector<TileData> tiles = BuildTiles(in, g, inputs, fail);
     int maxPolys = 0;
-    for (int tz = 0; tz < g.tilesZ; ++tz)
-        for (int tx = 0; tx < g.tilesX; ++tx) {
-            tiles.push_back(
-                BuildTile(in, g, inputs[size_t(tz) * size_t(g.tilesX) + size_t(tx)], tx, tz, fail));
-            maxPolys = std::max(maxPolys, tiles.back().polys);
-        }
+    for (const TileData& tile : tiles)
+        maxPolys = std::max(maxPolys, tile.polys);
     if (maxPolys == 0)
         fail("no walkable floor is left once walls and the agent radius (" +
              std::to_string(in.agentRadius) + ") are taken off");
