@@ -15,6 +15,7 @@
 #include "game/level/ComputerRun.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelView.h"
+#include "support/AllocationCounter.h"
 #include "support/GameHarness.h"
 #include "units/UnitView.h"
 
@@ -31,10 +32,19 @@ void BM_ComputerLevelFrame(benchmark::State& state) {
     }
     // Exactly the first minute of the run (the iteration count is fixed below): hiders
     // fleeing and being caught, as a game is made of; later frames have nobody left to find.
-    for (auto _ : state)
+    // Heap calls are counted over the frames, catches included.
+    size_t heap = 0, heapFrames = 0;
+    for (auto _ : state) {
+        const size_t before = TestSupport::AllocationsOnThisThread();
         Engine::Runtime::Step();
+        const size_t made = TestSupport::AllocationsOnThisThread() - before;
+        heap += made;
+        heapFrames += made > 0 ? 1 : 0;
+    }
     state.counters["frames/s"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["heap/frame"] = double(heap) / double(state.iterations());
+    state.counters["heap_frames"] = double(heapFrames);
 }
 BENCHMARK(BM_ComputerLevelFrame)
     ->ArgName("level")

@@ -2,7 +2,8 @@
 // A multicast callback field (the game's public callback events). Like a value-typed
 // multicast delegate: copies share an immutable callback list, so an invocation walks the
 // list as it was when the call began, whatever its callbacks add or remove meanwhile.
-// Adding and removing allocate; invoking does not.
+// Invoking never allocates. Adding and removing change the list in place when nothing else
+// holds it (no copy of the action, no invocation under way), and copy it otherwise.
 
 #include <algorithm>
 #include <functional>
@@ -21,6 +22,10 @@ class Action {
     // Duplicates are allowed; each is called.
     void Add(const Callback& callback) {
         if (!callback) return;
+        if (Unshared()) {
+            Own().push_back(callback);
+            return;
+        }
         auto next = callbacks_ ? std::make_shared<std::vector<Callback>>(*callbacks_)
                                : std::make_shared<std::vector<Callback>>();
         next->push_back(callback);
@@ -35,8 +40,13 @@ class Action {
             callbacks_.reset();
             return;
         }
+        const auto at = std::distance(found, callbacks_->rend()) - 1;
+        if (Unshared()) {
+            Own().erase(Own().begin() + at);
+            return;
+        }
         auto next = std::make_shared<std::vector<Callback>>(*callbacks_);
-        next->erase(next->begin() + (std::distance(found, callbacks_->rend()) - 1));
+        next->erase(next->begin() + at);
         callbacks_ = std::move(next);
     }
     Action& operator+=(const Callback& callback) {
@@ -69,6 +79,11 @@ class Action {
     void operator()(Args... args) const { Invoke(args...); }
 
   private:
+    // This action alone holds the list: no copy shares it and no invocation walks it.
+    bool Unshared() const { return callbacks_ && callbacks_.use_count() == 1; }
+    // The list was made mutable (make_shared of a vector) and is held here alone.
+    std::vector<Callback>& Own() { return const_cast<std::vector<Callback>&>(*callbacks_); }
+
     std::shared_ptr<const std::vector<Callback>> callbacks_;
 };
 

@@ -14,6 +14,7 @@ void CircleRadarView::Setup(const CircleRadarViewDef& def) {
     SetDrawing(def.drawing);
     _radius = def.radius;
     _segments = def.segments;
+    if (_segments > 0) Reserve("CircleRadar", size_t(_segments) + 1, size_t(_segments) * 3);
 }
 
 void CircleRadarView::OnEnable() {
@@ -28,12 +29,11 @@ void CircleRadarView::OnEnable() {
         _vertices[i] = {_radius * s, 0, _radius * c};
         _uvs[i] = {0.5f + 0.5f * s, 0.5f + 0.5f * c};
     }
-    std::vector<int> triangles;
-    triangles.reserve(size_t(_segments) * 3);
+    _triangles.clear();
     for (int i = 1; i < _segments; ++i)
-        triangles.insert(triangles.end(), {0, i, i + 1});
-    triangles.insert(triangles.end(), {0, _segments, 1});
-    FinishSetUp("CircleRadar", triangles);
+        _triangles.insert(_triangles.end(), {0, i, i + 1});
+    _triangles.insert(_triangles.end(), {0, _segments, 1});
+    FinishSetUp("CircleRadar", _triangles);
 }
 
 void CircleRadarView::UpdateMesh() {

@@ -84,8 +84,9 @@ Engine::Collider* FirstVictim(Engine::Vec3 start, const Engine::Transform& trans
 
 std::shared_ptr<Engine::Mesh> MakeMesh(const char* name, std::span<const Engine::Vec3> vertices,
                                        std::span<const Engine::Vec2> uvs,
-                                       std::span<const int> triangles, Engine::MeshFilter& filter) {
-    auto mesh = std::make_shared<Engine::Mesh>(name);
+                                       std::span<const int> triangles, Engine::MeshFilter& filter,
+                                       std::shared_ptr<Engine::Mesh> ready) {
+    auto mesh = ready ? std::move(ready) : std::make_shared<Engine::Mesh>(name);
     mesh->SetVertices(vertices);
     mesh->SetUv(uvs);
     mesh->SetTriangles(triangles);

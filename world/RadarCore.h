@@ -1,7 +1,7 @@
 #pragma once
 // The steps the cone and the circle radar share: the frame phase, the ray casting with its
 // change test, the shortening of the drawn rays and the victim rays. Each radar keeps its
-// own arrays and passes them in; nothing here allocates except MakeMesh.
+// own arrays and passes them in; nothing here allocates except MakeMesh without a ready mesh.
 
 #include <cstdint>
 #include <memory>
@@ -63,9 +63,11 @@ Engine::Collider* FirstVictim(Engine::Vec3 start, const Engine::Transform& trans
                               std::span<const Engine::Vec3> tempVertices, int first, int last,
                               uint32_t victimMask, uint64_t& linecasts);
 
-// The radar's one mesh, drawn by `filter` from now on.
+// The radar's one mesh, drawn by `filter` from now on: `ready` (made beforehand with room for
+// the shape) when there is one, else a new one.
 std::shared_ptr<Engine::Mesh> MakeMesh(const char* name, std::span<const Engine::Vec3> vertices,
                                        std::span<const Engine::Vec2> uvs,
-                                       std::span<const int> triangles, Engine::MeshFilter& filter);
+                                       std::span<const int> triangles, Engine::MeshFilter& filter,
+                                       std::shared_ptr<Engine::Mesh> ready = nullptr);
 
 }  // namespace Game::RadarCore

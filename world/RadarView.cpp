@@ -15,6 +15,7 @@ constexpr int kLastSeeingRay = 7;
 void RadarView::Setup(const RadarViewDef& def) {
     SetDrawing(def.drawing);
     _size = def.size;
+    Reserve("Radar", kVertexCount, 3 * (kVertexCount - 2));
 }
 
 Engine::Vec3 RadarView::Convert(Engine::Vec3 v) const {

@@ -17,6 +17,25 @@ void RadarViewBase::SetDrawing(const RadarDrawingDef& def) {
     _meshRenderer = def.meshRenderer;
 }
 
+void RadarViewBase::Reserve(const char* meshName, size_t vertices, size_t indices) {
+    for (auto* v : {&_vertices, &_tempVertices})
+        v->reserve(vertices);
+    for (auto* v : {&_uvs, &_tempUvs})
+        v->reserve(vertices);
+    for (auto* v : {&_distances, &_tempDistances, &_linecastDistances})
+        v->reserve(vertices);
+    _triangles.reserve(indices);
+    if (vertices < 3) return;
+    // The mesh's own arrays, sized once with a placeholder fan.
+    _readyMesh = std::make_shared<Engine::Mesh>(meshName);
+    const std::vector<Engine::Vec3> positions(vertices);
+    const std::vector<Engine::Vec2> uvs(vertices);
+    std::vector<int> fan(indices - indices % 3, 0);
+    _readyMesh->SetVertices(positions);
+    _readyMesh->SetUv(uvs);
+    _readyMesh->SetTriangles(fan);
+}
+
 bool RadarViewBase::NeedsSetUp(const char* type) const {
     if (!_vertices.empty()) return false;
     if (!_meshFilter)
@@ -37,7 +56,8 @@ void RadarViewBase::FinishSetUp(const char* meshName, std::span<const int> trian
     _isEven = Utilities::MathUtil::RandomBool();
     for (size_t i = 1; i < count; ++i)
         _distances[i] = _vertices[i].Length();
-    _mesh = RadarCore::MakeMesh(meshName, _vertices, _uvs, triangles, *_meshFilter);
+    _mesh = RadarCore::MakeMesh(meshName, _vertices, _uvs, triangles, *_meshFilter,
+                                std::move(_readyMesh));
 }
 
 void RadarViewBase::LateUpdate() {

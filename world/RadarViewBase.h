@@ -53,6 +53,10 @@ class RadarViewBase : public Engine::Script {
     RadarViewBase() = default;
 
     void SetDrawing(const RadarDrawingDef& def);
+    // Storage for a shape of `vertices` vertices and `indices` triangle indices, taken when
+    // the builder sets the view up, so that the first enable (a caught unit's, in the middle
+    // of a game) fills it without touching the heap.
+    void Reserve(const char* meshName, size_t vertices, size_t indices);
     // Whether the first enable still has to build the arrays and the mesh; throws naming
     // `type` and the object when there is no mesh filter to draw into.
     bool NeedsSetUp(const char* type) const;
@@ -75,6 +79,8 @@ class RadarViewBase : public Engine::Script {
     std::vector<float> _linecastDistances;
     bool _isEven = false;
     std::shared_ptr<Engine::Mesh> _mesh;
+    std::shared_ptr<Engine::Mesh> _readyMesh;  // made by Reserve, taken by the first enable
+    std::vector<int> _triangles;
     uint32_t _layerMask = 0;
     uint32_t _victimLayerMask = 0;
     mutable uint64_t _linecastCount = 0;

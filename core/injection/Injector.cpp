@@ -4,18 +4,23 @@
 
 namespace Injection {
 
+// A class declares a few fields; four each on average is room enough.
+constexpr size_t kFieldsPerClass = 4;
+
 Injector::Injector(Context& context) : _context(&context) {
     _fieldsMap.reserve(kInitialCapacity);
+    _fields.reserve(kInitialCapacity * kFieldsPerClass);
 }
 
-const std::vector<detail::FieldInfo>& Injector::FieldsOf(Injectable& value, const void* complete) {
+std::span<const detail::FieldInfo> Injector::FieldsOf(Injectable& value, const void* complete) {
     std::type_index type(typeid(value));
-    auto found = _fieldsMap.find(type);
-    if (found != _fieldsMap.end()) return found->second;
-    std::vector<detail::FieldInfo> fields;
-    FieldList list(complete, fields);
+    for (const Declared& d : _fieldsMap)
+        if (d.type == type) return {_fields.data() + d.first, d.count};
+    const size_t first = _fields.size();
+    FieldList list(complete, _fields);
     value.DeclareInjections(list);
-    return _fieldsMap.emplace(type, std::move(fields)).first->second;
+    _fieldsMap.push_back({type, first, _fields.size() - first});
+    return {_fields.data() + first, _fields.size() - first};
 }
 
 void Injector::Inject(Injectable& value) {

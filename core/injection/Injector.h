@@ -1,11 +1,13 @@
 #pragma once
 // Fills the marked fields of an object from a context, by exact type. Each run-time class
-// declares its fields once; the list is cached for the injector's life.
+// declares its fields once; the list is cached for the injector's life, in storage the
+// injector takes when it is made (room for a hundred classes), so meeting a new class later
+// (a node type entered for the first time) allocates nothing.
 
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "core/injection/Injectable.h"
@@ -44,10 +46,17 @@ class Injector final {
     Context& GetContext() const { return *_context; }
 
   private:
-    const std::vector<detail::FieldInfo>& FieldsOf(Injectable& value, const void* complete);
+    std::span<const detail::FieldInfo> FieldsOf(Injectable& value, const void* complete);
 
     static constexpr size_t kInitialCapacity = 100;
-    std::unordered_map<std::type_index, std::vector<detail::FieldInfo>> _fieldsMap;
+    // Per class met, where its fields lie in _fields.
+    struct Declared {
+        std::type_index type;
+        size_t first;
+        size_t count;
+    };
+    std::vector<Declared> _fieldsMap;
+    std::vector<detail::FieldInfo> _fields;
     Context* _context;
 };
 

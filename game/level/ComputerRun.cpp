@@ -24,10 +24,22 @@ namespace {
 void LogCatch(UnitView* unit) {
     if (!unit) return;
     const Engine::Vec2 p = unit->Position();
-    char text[96];
-    std::snprintf(text, sizeof text, " at (%.1f, %.1f) after %.2f s", p.x, p.y,
-                  Engine::Time::time());
-    Log::Info("Computer run: caught " + unit->GetGameObject().Name() + text);
+    const std::string& name = unit->GetGameObject().Name();
+    char where[96];
+    const int n = std::snprintf(where, sizeof where, " at (%.1f, %.1f) after %.2f s", p.x, p.y,
+                                Engine::Time::time());
+    const std::string_view tail(where, size_t(std::clamp(n, 0, int(sizeof where) - 1)));
+    constexpr std::string_view kHead = "Computer run: caught ";
+    // Written in place: a catch touches the heap no more than any other frame.
+    char text[256];
+    if (kHead.size() + name.size() + tail.size() > sizeof text) {
+        Log::Info(std::string(kHead) + name + std::string(tail));
+        return;
+    }
+    char* end = std::copy(kHead.begin(), kHead.end(), text);
+    end = std::copy(name.begin(), name.end(), end);
+    end = std::copy(tail.begin(), tail.end(), end);
+    Log::Info(std::string_view(text, size_t(end - text)));
 }
 }  // namespace
 

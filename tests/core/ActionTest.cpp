@@ -97,6 +97,28 @@ TEST(ActionTest, InvocationDoesNotAllocate) {
     EXPECT_EQ(out, "a1a2");
 }
 
+// A listener that leaves and comes back (a state left and entered again) changes the list in
+// place: no allocation once it has room, while copies and invocations still see theirs.
+TEST(ActionTest, ListenersComingAndGoingReuseTheList) {
+    std::string out;
+    out.reserve(16);
+    Recorder a{&out, 'a'}, b{&out, 'b'};
+    Action<> action;
+    action += D0::From<&Recorder::Call>(&a);
+    action += D0::From<&Recorder::Call>(&b);
+    TestSupport::AllocationScope scope;
+    for (int i = 0; i < 3; ++i) {
+        action -= D0::From<&Recorder::Call>(&b);
+        action += D0::From<&Recorder::Call>(&b);
+    }
+    EXPECT_EQ(scope.Count(), 0u);
+    Action<> copy = action;
+    action -= D0::From<&Recorder::Call>(&a);
+    copy.Invoke();
+    action.Invoke();
+    EXPECT_EQ(out, "abb") << "the copy kept both";
+}
+
 TEST(SafeInvokeTest, SkipsAnUnsetCallbackAndPassesArguments) {
     std::string out;
     Recorder r{&out, 'r'};

@@ -8,6 +8,11 @@ namespace Engine {
 
 uint64_t AnimationSystem::Add(Animator& animator) {
     const uint64_t place = nextPlace_++;
+    // Room for every animator there is, so that waking one in a frame takes no allocation.
+    if (awake_.capacity() < place) {
+        awake_.reserve(2 * place);
+        woken_.reserve(2 * place);
+    }
     Insert({place, Ref<Animator>(&animator)});
     return place;
 }

@@ -4,7 +4,6 @@ namespace Engine {
 
 void ChangedTransforms::List(Transform& t) {
     std::vector<Transform*>& list = Items();
-    if (list.capacity() == 0) list.reserve(1024);
     list.push_back(&t);
     t.listedAt_ = uint32_t(list.size());
 }

@@ -13,9 +13,16 @@ namespace Engine {
 
 struct ChangedTransforms {
     // Watches nest: a transform stays watched until every Watch has its Unwatch.
-    static void Watch(Transform& t) { ++t.watchers_; }
+    // The list keeps room for every watched transform: listing one in a frame allocates
+    // nothing.
+    static void Watch(Transform& t) {
+        ++t.watchers_;
+        if (++watched_ > items_.capacity()) items_.reserve(2 * watched_);
+    }
     static void Unwatch(Transform& t) {
-        if (t.watchers_ > 0) --t.watchers_;
+        if (t.watchers_ == 0) return;
+        --t.watchers_;
+        --watched_;
     }
 
     // Calls visit(transform) for each listed transform, in the order they changed, and
@@ -40,6 +47,7 @@ struct ChangedTransforms {
     static void Forget(Transform& t);
     static std::vector<Transform*>& Items() { return items_; }
     static inline std::vector<Transform*> items_;
+    static inline size_t watched_ = 0;  // watches held: a bound on what can be listed
 };
 
 }  // namespace Engine

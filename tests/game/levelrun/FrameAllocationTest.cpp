@@ -50,7 +50,10 @@ QuietFrames CountQuietFrames(int frames) {
     return out;
 }
 
-TEST(FrameAllocation, ComputerPlayedFramesAllocateNothingButTheirCatches) {
+// The computer run's frames touch the heap not even for a catch: the catch's log line, the
+// caught unit's controller letting go of its subscriptions and its radars' first set-up all
+// run on what was set up before.
+TEST(FrameAllocation, ComputerPlayedFramesAllocateNothingCatchesIncluded) {
     TestSupport::GameHarness game;
     game.StartShell();
     ASSERT_TRUE(game.RunToMenu());
@@ -58,9 +61,17 @@ TEST(FrameAllocation, ComputerPlayedFramesAllocateNothingButTheirCatches) {
     // The injector learns each node type's fields the first time one is entered.
     game.Seconds(15);
 
-    const QuietFrames frames = CountQuietFrames(60 * 30);
-    EXPECT_GT(frames.quiet, 60 * 25);
-    EXPECT_EQ(frames.withAllocations, 0) << frames.allocations << " allocations";
+    const int caughtBefore = CaughtUnits();
+    int withAllocations = 0;
+    size_t allocations = 0;
+    for (int f = 0; f < 60 * 30; ++f) {
+        const TestSupport::AllocationScope scope;
+        Engine::Runtime::Step();
+        withAllocations += scope.Count() > 0 ? 1 : 0;
+        allocations += scope.Count();
+    }
+    EXPECT_GT(CaughtUnits(), caughtBefore) << "the window holds catches";
+    EXPECT_EQ(withAllocations, 0) << allocations << " allocations";
     EXPECT_TRUE(TestSupport::GameHarness::Problems().empty());
 }
 
