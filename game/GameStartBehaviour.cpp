@@ -1,9 +1,9 @@
 #include "game/GameStartBehaviour.h"
 
-#include "core/injection/Context.h"
-#include "core/injection/Injector.h"
 #include "core/Log.h"
 #include "core/Timer.h"
+#include "core/injection/Context.h"
+#include "core/injection/Injector.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
@@ -24,7 +24,8 @@ void GameStartBehaviour::Start() {
     gameStatManager = std::make_shared<States::GameStateManager>();
     _rootContext->Install(std::make_shared<GameManager>(), gameStatManager,
                           std::make_shared<Injection::Injector>(*_rootContext));
-    for (Engine::Component* component : GetGameObject().Components()) _rootContext->InstallComponent(component);
+    for (Engine::Component* component : GetGameObject().Components())
+        _rootContext->InstallComponent(component);
     _rootContext->Install(_timer);
     _rootContext->ApplyInstall();
     _rootContext->Get<States::GameStateManager>()->SwitchToState<States::GameInitializeState>();
@@ -36,10 +37,16 @@ void GameStartBehaviour::Update() {
         Game::Log::Info("New timer");
         RefreshTest();
     }
+    // A game held still (an advertisement over it, the level window open) does not step
+    // either: nothing is caught, counted or ended under a cover the player cannot see past.
+    if (Engine::Time::IsHeld()) return;
     _timer->Update();
 }
 
-void GameStartBehaviour::LateUpdate() { _timer->PostTick(); }
+void GameStartBehaviour::LateUpdate() {
+    if (Engine::Time::IsHeld()) return;
+    _timer->PostTick();
+}
 
 void GameStartBehaviour::RefreshTest() {
     Game::Log::Info("Refresh");

@@ -1,6 +1,7 @@
 #include "shell/EndGameLayout.h"
 
 #include "engine/GameObject.h"
+#include "shell/MoreTime.h"
 #include "shell/RefreshSubscription.h"
 #include "shell/UiFactory.h"
 #include "ui/EndGameHud.h"
@@ -47,6 +48,10 @@ EndGameScreen BuildEndGameHud(Engine::Transform& canvas) {
         RoundButton("BtnMoreTime", t, "+10 SECONDS", Color::Hex(0xf29a1f), Anchor::At(0.5f, 0.5f),
                     {0, 30}, {340, 96});
     screen.btnMoreTime = &moreTime->GetGameObject();
+    MoreTime* reward = screen.btnMoreTime->AddComponent<MoreTime>();
+    moreTime->onClick.AddListener([reward = Engine::Ref<MoreTime>(reward)] {
+        if (MoreTime* more = reward.Get()) more->MoreTimeNow();
+    });
 
     hud->BtnRestart = RoundButton("BtnRestart", t, "Next", Color::Hex(0x3cc45a),
                                   Anchor::At(0.5f, 0.5f), {0, -100}, {340, 120});

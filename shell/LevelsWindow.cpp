@@ -10,16 +10,12 @@ void LevelsWindow::Open() {
     window->SetActive(true);
     if (LevelManager* menu = LevelManager::obj.Get()) menu->Refresh();
     Engine::GameObject* game = gamePanel.Get();
-    if (game && game->ActiveInHierarchy() && Engine::Time::timeScale() > 0) {
-        Engine::Time::SetTimeScale(0);
-        _paused = true;
-    }
+    if (game && game->ActiveInHierarchy()) _pause = Engine::Time::Hold();
 }
 
 void LevelsWindow::Close() {
     if (Engine::GameObject* go = window.Get()) go->SetActive(false);
-    if (_paused) Engine::Time::SetTimeScale(1);
-    _paused = false;
+    _pause.Release();
 }
 
 bool LevelsWindow::IsOpen() const {

@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 
 namespace Game {
 
@@ -25,7 +26,8 @@ class LevelsWindow final : public Engine::Script {
     void Awake() override { obj = this; }
 
   private:
-    bool _paused = false;
+    // Its own hold on game time: an advertisement's pause is not lifted by closing this.
+    Engine::TimeHold _pause;
 };
 
 }  // namespace Game

@@ -1,5 +1,6 @@
 #include "shell/ShellScene.h"
 
+#include "ads/AdUnitIds.h"
 #include "ads/AdsController.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -18,6 +19,7 @@
 #include "shell/MyGameManager.h"
 #include "shell/MyReferenceMenu.h"
 #include "shell/PoolTemplates.h"
+#include "shell/StartCoverLayout.h"
 #include "shell/UiFactory.h"
 #include "ui/EndGameHud.h"
 #include "ui/GameHud.h"
@@ -63,7 +65,8 @@ void BuildShellScene(Engine::Scene& scene) {
     auto* canvasRect = canvasObject->AddComponent<Engine::ui::UIRect>();
     canvasRect->SetAnchors({0, 0}, {1, 1});
     Engine::Transform& canvas = canvasObject->GetTransform();
-    // Back to front: the game, the menu, the end of a game, then the level window over all.
+    // Back to front: the game, the menu, the end of a game, the level window, then the
+    // start-up cover over all.
     UI::GameHud* gameHud = BuildGameHud(canvas);
     const MenuPanels menu = BuildMenu(canvas);
     const EndGameScreen end = BuildEndGameHud(canvas);
@@ -77,6 +80,8 @@ void BuildShellScene(Engine::Scene& scene) {
     AddLevelsButton(menu.menu->GetTransform(), Anchor::At(0.5f, 0), {0, 42}, {200, 60}, *levels);
     AddLevelsButton(end.hud->GetTransform(), Anchor::At(0.5f, 0.5f), {60, -250}, {220, 104},
                     *levels);
+    // Over everything until the first app-open advertisement has had its chance.
+    BuildStartCover(canvas);
 
     GameObject* menus = GameObject::Create("Menus", &scene);
     menus->AddComponent<MyGameManager>();
@@ -84,7 +89,9 @@ void BuildShellScene(Engine::Scene& scene) {
     reference->menuGamePlay = &gameHud->GetGameObject();
     reference->menuEndGame = &end.hud->GetGameObject();
     reference->menuInitial = &menu.menu->GetGameObject();
-    GameObject::Create("AdsController", &scene)->AddComponent<AdsController>();
+    GameObject::Create("AdsController", &scene)
+        ->AddComponent<AdsController>()
+        ->SetUnitIds(AdUnitIds::Load());
     const ShellPools pools = BuildPools(scene);
 
     // The start-up object last among the roots' set-up, first in what it installs.

@@ -71,7 +71,10 @@ set(upward_allowed
   # The end-of-game screen's continue stores the progress and switches the game's state
   # machine to a new unload state.
   "ui/EndGameHudMediator.cpp -> game/states/GameState.h"
-  "ui/EndGameHudMediator.cpp -> game/states/GameUnloadState.h")
+  "ui/EndGameHudMediator.cpp -> game/states/GameUnloadState.h"
+  # The more-time reward resumes the ended game's play state.
+  "shell/MoreTime.cpp -> game/states/GamePlayHideState.h"
+  "shell/MoreTime.cpp -> game/states/GamePlaySeekState.h")
 
 set(upward)
 foreach(dir core game units world ui shell ads app)

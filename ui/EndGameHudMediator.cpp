@@ -13,6 +13,7 @@
 #include "game/states/GameState.h"
 #include "game/states/GameUnloadState.h"
 #include "shell/LevelManager.h"
+#include "shell/MoreTime.h"
 #include "shell/MyGameManager.h"
 #include "shell/MyReferenceMenu.h"
 #include "ui/GameHud.h"
@@ -91,9 +92,11 @@ void EndGameHudMediator::OnHome() {
 
 void EndGameHudMediator::OnRestartClicked() {
     RemoveButtonListeners();
-    // The more-time reward's button is made interactable again here once that component
-    // exists; until then it is missing.
-    Log::Info("Null");
+    if (MoreTime* moreTime = MoreTime::obj.Get()) {
+        if (Engine::ui::Button* button = moreTime->button.Get()) button->SetInteractable(true);
+    } else {
+        Log::Info("Null");
+    }
     if (_isWin) {
         NextLevel(true);
     } else {

@@ -1,6 +1,8 @@
 # Whole games through the real program: a hide game won and a seek game lost on the first
 # level, each from the menu through its countdown, delayed start, end and end-of-game screen
-# to the menu of the level that comes next, with what the store holds afterwards.
+# to the menu of the level that comes next, with what the store holds afterwards. The
+# advertising network fills nothing: the games must go on as if it were not there, within
+# the same frames as their scripts' game time, never waiting for an advertisement.
 
 # Fails unless the lines appear in `out` in this order (others may lie between).
 function(expect_in_order out)
@@ -18,12 +20,23 @@ endfunction()
 function(play name seed)
   file(REMOVE_RECURSE ${WORK}-${name})
   execute_process(COMMAND ${GAME} --headless --seconds 57 --seed ${seed} --data-dir ${WORK}-${name}
-                          --input ${INPUTS}/${name}.txt
+                          --input ${INPUTS}/${name}.txt --ads ${INPUTS}/ads-no-fill.json
                   OUTPUT_VARIABLE out RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${name}: exit code ${rc}\n${out}")
   endif()
   execute_process(COMMAND ${PREFS} ${WORK}-${name} model LastOpen OUTPUT_VARIABLE stored)
+  # Every kind was asked for and none came, so none was shown.
+  foreach(line "HandleFailedToReceiveAd event received with message: No fill."
+               "Failed to load the ad. (reason: No fill.)")
+    string(FIND "${out}" "${line}\n" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "${name}: no \"${line}\":\n${out}")
+    endif()
+  endforeach()
+  if(out MATCHES "HandleAdOpening|Displayed app open ad|HandleRewardedAdLoaded")
+    message(FATAL_ERROR "${name}: an advertisement came from a network that fills nothing:\n${out}")
+  endif()
   set(out "${out}" PARENT_SCOPE)
   set(stored "${stored}" PARENT_SCOPE)
 endfunction()
@@ -76,9 +89,10 @@ if(NOT stored STREQUAL "model={\"Level\":1}\nLastOpen=\n")
   message(FATAL_ERROR "after the loss the store holds:\n${stored}")
 endif()
 
-# The demo plays one hide game by itself and tells how it ended.
+# The demo plays one hide game by itself and tells how it ended, with the content's own
+# advertisements around it (the app-open one at start, an interstitial at the end).
 file(REMOVE_RECURSE ${WORK}-demo)
-execute_process(COMMAND ${GAME} --headless --demo --seconds 60 --seed 1 --data-dir ${WORK}-demo
+execute_process(COMMAND ${GAME} --headless --demo --seconds 75 --seed 1 --data-dir ${WORK}-demo
                 OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "demo: exit code ${rc}\n${out}")

@@ -71,6 +71,7 @@ class PlayPicture : public ::testing::Test {
         Engine::Preferences::SetString("model", "{\"Level\":" + std::to_string(level) + "}");
         game_.StartShell();
         ASSERT_TRUE(game_.RunToMenu());
+        TestSupport::GameHarness::PassStartCover();
         game_.Frames(2);
     }
     static void Press(const std::string& path) {

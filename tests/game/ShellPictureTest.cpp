@@ -44,6 +44,8 @@ class ShellPicture : public ::testing::Test {
         Engine::Window::Install();
         game_.StartShell();
         game_.Frames(60);
+        TestSupport::GameHarness::PassStartCover();
+        game_.Frames(1);
     }
     void TearDown() override {
         Engine::Runtime::Reset();

@@ -52,7 +52,10 @@ TEST(StartupTest, StartsThroughInitializeAndLoadIntoTheMenuOverLevelOne) {
     EXPECT_EQ(init, start + 1);
     EXPECT_EQ(load, init + 1);
     EXPECT_EQ(path, load + 1);
-    EXPECT_EQ(menu, path + 1);
+    // Between them only the advertisement controller's note of the level's arrival.
+    ASSERT_EQ(menu, path + 3);
+    EXPECT_EQ(infos[path + 1], "OnSceneLoaded: Level1");
+    EXPECT_EQ(infos[path + 2], "Scene Index0");
     EXPECT_TRUE(GameHarness::Problems().empty()) << GameHarness::Problems().front();
 
     ASSERT_EQ(Engine::SceneManager::SceneCount(), 2);
@@ -194,7 +197,9 @@ TEST(StartupTest, SelectingALevelStoresItRaisesLastOpenAndReloads) {
     ASSERT_GE(unload, 0);
     EXPECT_EQ(GameHarness::IndexOf("Change state Game.States.GameLoadState", unload), unload + 1);
     EXPECT_EQ(GameHarness::IndexOf("Pathlevels/Level3.json", unload), unload + 2);
-    EXPECT_EQ(GameHarness::IndexOf("Change state Game.States.GameMenuState", unload), unload + 3);
+    // The advertisement controller notes the level's arrival in between.
+    EXPECT_EQ(GameHarness::IndexOf("OnSceneLoaded: Level3", unload), unload + 3);
+    EXPECT_EQ(GameHarness::IndexOf("Change state Game.States.GameMenuState", unload), unload + 5);
     EXPECT_EQ(menu->BtnHide->onClick.ListenerCount(), 1u) << "the menu's listeners do not pile up";
     EXPECT_EQ(menu->TxtLevelName->GetText(), "Level3");
 

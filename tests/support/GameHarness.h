@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AppOpenAdManager.h"
 #include "app/GameContent.h"
 #include "core/utilities/MathUtil.h"
 #include "engine/Log.h"
@@ -13,12 +14,24 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
+#include "engine/ads/Service.h"
 #include "game/GameStartBehaviour.h"
 #include "game/states/GameMenuState.h"
 #include "game/states/GameState.h"
+#include "shell/ShowMain.h"
 #include "support/TempDir.h"
 
 namespace TestSupport {
+
+// An advertising network that fills nothing: the game's own rules are tested without
+// advertisements over them; the advertising tests set their own.
+inline Engine::Ads::Settings NoFill() {
+    Engine::Ads::Settings s;
+    s.seed = 1;
+    for (Engine::Ads::KindSettings& kind : s.kinds)
+        kind.fill = 0;
+    return s;
+}
 
 class GameHarness {
   public:
@@ -27,6 +40,8 @@ class GameHarness {
         Engine::Runtime::SetVirtualFrameRate(60);
         Engine::LogConsole::SetEchoToStderr(false);
         Engine::LogConsole::Clear();
+        // Before the seed: the service draws its own from the shared source.
+        Engine::Ads::Service::Configure(NoFill());
         Engine::Random::Seed(Engine::Random::kDefaultSeed);
         Utilities::MathUtil::ResetRandom();
         if (openStore) Engine::Preferences::Open(data_.Path());
@@ -49,6 +64,13 @@ class GameHarness {
         for (int i = 0; i < 10 * 60 && !MenuIsUp(); ++i)
             Frames(1);
         return MenuIsUp();
+    }
+
+    // The start-up cover taken away as when the first app-open advertisement does not come:
+    // for pictures of the shell without waiting out its six seconds.
+    static void PassStartCover() {
+        Game::AppOpenAdManager::Instance().isFirstShow = true;
+        if (Game::ShowMain* cover = Game::ShowMain::obj.Get()) cover->Show();
     }
 
     // The game's current state; null before start-up has made its state machine.

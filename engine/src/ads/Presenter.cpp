@@ -32,8 +32,7 @@ void Presenter::Begin(std::shared_ptr<FullScreenAd> ad, const KindSettings& sett
     duration_ = std::max(0.0, settings.duration);
     rewardAfter_ = std::clamp(settings.RewardAfter(), 0.0, duration_);
     granted_ = false;
-    gameTimeScale_ = Time::timeScale();
-    Time::SetTimeScale(0);
+    hold_ = Time::Hold();
     overlay_.ShowFullScreen(ad_->GetKind(), ad_->UnitId(), [this] { Close(); });
     Tick(now, false);
 
@@ -78,8 +77,7 @@ void Presenter::Close() {
     rewarding_ = nullptr;
     onReward_ = nullptr;
     overlay_.HideFullScreen();
-    // A scale the game set under the cover is its own choice; otherwise its own comes back.
-    if (Time::timeScale() == 0) Time::SetTimeScale(gameTimeScale_);
+    hold_.Release();
     post_(EventOf(self, [](FullScreenAd& a) { a.onClosed.Raise(); }));
     post_(EventOf(self, [](FullScreenAd& a) { a.onDismissed.Raise(); }));
 }

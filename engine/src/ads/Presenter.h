@@ -1,12 +1,13 @@
 #pragma once
 // The full-screen advertisement on screen: when it was shown, when its reward falls due,
-// when it ends, and what its cover shows meanwhile. While it is up the game's time scale
-// is 0; closing gives back the scale the game had, unless the game set another meanwhile.
+// when it ends, and what its cover shows meanwhile. While it is up it holds game time
+// (Time::Hold); closing lets go, and whatever else holds the game keeps it held.
 
 #include <functional>
 #include <memory>
 
 #include "ads/Overlay.h"
+#include "engine/Time.h"
 #include "engine/ads/AdSettings.h"
 #include "engine/ads/FullScreenAd.h"
 
@@ -36,7 +37,7 @@ class Presenter {
     Reward reward_;
     double shownAt_ = 0, duration_ = 0, rewardAfter_ = 0;
     bool granted_ = false;
-    float gameTimeScale_ = 1;
+    TimeHold hold_;
 };
 
 }  // namespace Engine::Ads

@@ -22,6 +22,8 @@ struct TimeState {
     double time = 0, unscaledTime = 0, fixedTime = 0, fixedAccumulator = 0;
     float deltaTime = 0, unscaledDeltaTime = 0;
     float timeScale = 1;
+    int holds = 0;            // TimeHolds kept
+    uint64_t generation = 1;  // of this runtime, for the holds
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f;
     int frameCount = 0;

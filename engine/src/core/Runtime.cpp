@@ -14,6 +14,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 
 namespace Engine {
 
@@ -65,7 +66,7 @@ void AdvanceClock() {
     }
     t.unscaledDeltaTime = float(dt);
     t.unscaledTime += dt;
-    double scaled = std::min<double>(dt, t.maximumDeltaTime) * t.timeScale;
+    double scaled = std::min<double>(dt, t.maximumDeltaTime) * Time::timeScale();
     t.deltaTime = float(scaled);
     t.time += scaled;
     t.fixedAccumulator += scaled;
@@ -224,7 +225,10 @@ void Runtime::Reset(ClockMode mode) {
         st.subsystems.pop_back();
     }
     ++epoch_;
+    // Holds taken before the reset hold nothing afterwards.
+    static uint64_t generations = 1;
     st.time = TimeState{};
+    st.time.generation = ++generations;
     st.time.clock = mode;
     st.app = AppSettings{};
     st.scenes.loadedHandlers.clear();
