@@ -240,9 +240,9 @@ void UiRenderer::DrawText(ui::Text& label, Color tint) {
     CachedText& cached = texts_[Key(label.Id())];
     cached.lastUsed = frame_;
     const int alignment = int(label.Alignment());
-    if (cached.version != label.Version() || cached.pixelSize != pixelSize ||
-        cached.box.x != box.x || cached.box.y != box.y || cached.box.w != box.w ||
-        cached.box.h != box.h || cached.alignment != alignment ||
+    if (cached.atlasResets != text_->Resets() || cached.version != label.Version() ||
+        cached.pixelSize != pixelSize || cached.box.x != box.x || cached.box.y != box.y ||
+        cached.box.w != box.w || cached.box.h != box.h || cached.alignment != alignment ||
         cached.wrap != label.WrapLines() || cached.bold != label.Bold() ||
         cached.text != label.GetText()) {
         TextStyle style;
@@ -252,7 +252,11 @@ void UiRenderer::DrawText(ui::Text& label, Color tint) {
         style.v = VerticalOf(label.Alignment());
         style.wrap = label.WrapLines();
         style.shrinkToFit = false;  // overflowing text is drawn
+        const int resets = text_->Resets();
         text_->Layout(label.GetText(), style, box, cached.quads);
+        // The atlas filled up under this label: its first glyphs were placed in the old one.
+        if (text_->Resets() != resets) text_->Layout(label.GetText(), style, box, cached.quads);
+        cached.atlasResets = text_->Resets();
         cached.version = label.Version();
         cached.text = label.GetText();
         cached.pixelSize = pixelSize;

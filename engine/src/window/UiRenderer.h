@@ -52,6 +52,7 @@ class UiRenderer {
         float pixelSize = 0;
         int alignment = -1;
         bool wrap = false, bold = false;
+        int atlasResets = -1;  // the atlas's quads point into: a reset moves every glyph
         int lastUsed = 0;
         std::vector<GlyphQuad> quads;
     };

@@ -147,6 +147,37 @@ TEST_F(UiRender, TextFollowsItsColourAlphaAndContent) {
     EXPECT_EQ(Ink(60, 300, 480, 500), 0);
 }
 
+// A label that is not rewritten keeps its picture after the glyph atlas has filled up with
+// other text and started over: its glyphs are looked up again in the new atlas.
+TEST_F(UiRender, UnchangedTextSurvivesTheGlyphAtlasStartingOver) {
+    AddLabel(root(), 40, 820, 300, 100, "Level 7");
+    Frames();
+    auto picture = [] {
+        std::vector<Color> pixels;
+        for (int y = 820; y < 920; ++y)
+            for (int x = 40; x < 340; ++x)
+                pixels.push_back(Window::ReadPixel(x, y));
+        return pixels;
+    };
+    const std::vector<Color> before = picture();
+    // Big glyphs in ever new sizes: far more than one atlas holds.
+    ui::Text& filler = AddLabel(root(), 0, 0, 540, 800, "");
+    filler.SetWrapLines(true);
+    for (int size = 90; size <= 200; size += 10) {
+        filler.SetFontSize(size);
+        filler.SetText("ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789");
+        Frames();
+    }
+    filler.GetGameObject().SetActive(false);
+    Frames();
+    const std::vector<Color> after = picture();
+    int changed = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        changed += Distance(before[i], after[i]) > 0.1f;
+    EXPECT_GT(Ink(40, 820, 340, 920), 300);
+    EXPECT_EQ(changed, 0);
+}
+
 // Long text wraps inside a narrow box instead of running out of it.
 TEST_F(UiRender, WrappedTextStaysInsideANarrowBox) {
     ui::Text& label = AddLabel(root(), 170, 200, 200, 500, "Only one hider left to find");
