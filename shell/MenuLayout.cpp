@@ -14,7 +14,7 @@ GameObject* Title(const char* name, Engine::Transform& parent, const char* title
     GameObject* group = UiObject(name, parent, Anchor::Stretch(), {0, 0}, {0, 0});
     Engine::Transform& g = group->GetTransform();
     Label("Title", g, title, 54, Color::Hex(0xffd23f), Anchor::At(0.5f, 1), {0, -58}, {520, 76});
-    Label("Hint", g, hint, 24, Color(1, 1, 1, 0.85f), Anchor::At(0.5f, 0), {0, 205}, {480, 40},
+    Label("Hint", g, hint, 24, Color(1, 1, 1, 0.85f), Anchor::At(0.5f, 0), {0, 260}, {480, 40},
           false);
     return group;
 }
@@ -34,9 +34,9 @@ MenuPanels BuildMenu(Engine::Transform& canvas) {
     out.menu->TxtLevelName =
         Label("TxtLevelName", t, "", 32, Color::White(), Anchor::At(0.5f, 1), {0, -126}, {480, 46});
     out.menu->BtnHide = RoundButton("BtnHide", t, "HIDE", Color::Hex(0x3cc45a), Anchor::At(0.5f, 0),
-                                    {-125, 130}, {220, 100});
+                                    {-125, 185}, {220, 100});
     out.menu->BtnSeek = RoundButton("BtnSeek", t, "SEEK", Color::Hex(0xf0593e), Anchor::At(0.5f, 0),
-                                    {125, 130}, {220, 100});
+                                    {125, 185}, {220, 100});
     panel->SetActive(false);
     return out;
 }

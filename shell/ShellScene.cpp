@@ -77,7 +77,8 @@ void BuildShellScene(Engine::Scene& scene) {
     levelMenu->secondsMenu = menu.levelTitle;
     levels->gamePanel = &gameHud->GetGameObject();
     AddLevelsButton(gameHud->GetTransform(), Anchor::At(0, 1), {78, -62}, {128, 64}, *levels);
-    AddLevelsButton(menu.menu->GetTransform(), Anchor::At(0.5f, 0), {0, 42}, {200, 60}, *levels);
+    // The bottom row of the menu stands clear of the banner's strip.
+    AddLevelsButton(menu.menu->GetTransform(), Anchor::At(0.5f, 0), {0, 95}, {200, 60}, *levels);
     AddLevelsButton(end.hud->GetTransform(), Anchor::At(0.5f, 0.5f), {60, -250}, {220, 104},
                     *levels);
     // Over everything until the first app-open advertisement has had its chance.

@@ -89,6 +89,38 @@ if(NOT stored STREQUAL "model={\"Level\":1}\nLastOpen=\n")
   message(FATAL_ERROR "after the loss the store holds:\n${stored}")
 endif()
 
+# With the content's own advertisements (every kind filled): the app-open one at start, then
+# a lost seek game goes on for ten seconds after the rewarded one, and the restart after the
+# second loss offers an interstitial before the level comes back.
+file(REMOVE_RECURSE ${WORK}-more-time)
+execute_process(COMMAND ${GAME} --headless --seconds 90 --seed 1 --data-dir ${WORK}-more-time
+                        --input ${INPUTS}/seek-more-time.txt
+                OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "more time: exit code ${rc}\n${out}")
+endif()
+expect_in_order("${out}" "First" "Displayed app open ad" "Closed app open ad")
+expect_in_order("${out}"
+  "Change state Game.States.GamePlaySeekState"
+  "Time Complete"
+  "end show False"
+  "MoreTime"
+  "is loaded reklama True"
+  "HandleRewardedAdRewarded event received for 10 coins"
+  "GamePlaySeekState"
+  "Continue"
+  "REwardSucces"
+  "HandleRewardedAdClosed event received"
+  # Ten seconds later the time is out again.
+  "Time Complete"
+  "end show False"
+  "HandleAdOpening event received"
+  "HandleAdClosed event received"
+  "RefreshNextLevel"
+  "Change state Game.States.GameUnloadState"
+  "Pathlevels/Level1.json"
+  "Change state Game.States.GameMenuState")
+
 # The demo plays one hide game by itself and tells how it ended, with the content's own
 # advertisements around it (the app-open one at start, an interstitial at the end).
 file(REMOVE_RECURSE ${WORK}-demo)
