@@ -1,6 +1,6 @@
 # Content the game cannot go past stops the run with exit code 1 after the error line that
 # names the file and the place: a level, a behaviour graph, the config resource, the
-# content list. The window
+# advertisement unit identifiers, the content list. The window
 # shows the same error in a panel (here on the offscreen driver) and fails as well.
 function(broken_copy name)
   file(REMOVE_RECURSE ${WORK}/${name})
@@ -43,6 +43,10 @@ expect_stop(graph "at /units/0/graph: behaviour graph \"seeker-patrol\" is malfo
 broken_copy(config)
 file(WRITE ${WORK}/config/content/resources/config.json "{\"ParamsMap\": {\"EnemySpeed\": [1]}}")
 expect_stop(config "resources/config: at /ParamsMap/EnemySpeed")
+
+broken_copy(adunits)
+file(WRITE ${WORK}/adunits/content/resources/adunits.json "{\"rewardIdAndroid\": 3}")
+expect_stop(adunits "resources/adunits.json: at /rewardIdAndroid: expected a string")
 
 broken_copy(level-first)
 file(WRITE ${WORK}/level-first/content/project.json
