@@ -81,6 +81,7 @@ private:
     mutable Matrix4x4 worldToLocal_;
     mutable bool rotationDirty_ = true;
     mutable bool inverseDirty_ = true;
+    mutable bool identity_ = false;  // the world matrix is the identity
     uint64_t worldVersion_ = 1;
     // Systems keeping a copy of this world pose learn of changes from a list, not a scan.
     uint16_t watchers_ = 0;

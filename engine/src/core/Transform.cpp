@@ -35,8 +35,14 @@ void Transform::SetLocalScale(Vec3 s) {
 
 const Matrix4x4& Transform::LocalToWorld() const {
     if (dirty_) {
-        Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        // Under a parent that leaves the world as it is (a grouping object), the local
+        // matrix is the world matrix.
+        const bool underIdentity = !parent_ || (parent_->LocalToWorld(), parent_->identity_);
+        localToWorld_ = underIdentity ? local : parent_->LocalToWorld() * local;
+        const Quaternion& r = localRotation_;
+        identity_ = underIdentity && localPosition_ == Vec3{} && r.x == 0 && r.y == 0 &&
+                    r.z == 0 && r.w == 1 && localScale_ == Vec3{1, 1, 1};
         dirty_ = false;
     }
     return localToWorld_;

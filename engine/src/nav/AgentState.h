@@ -24,8 +24,10 @@ struct AgentState {
     Vec3 requested;    // as asked for
     Vec3 destination;  // the mesh point planned to
     float remaining = 0;
-    Vec3 lastWritten;  // where the update last put the transform
-    float heading = 0;            // the heading the update last left the transform at
+    Vec3 lastWritten;   // where the update last put the transform
+    float heading = 0;  // the heading the update last left the transform at
+    Vec3 travel;        // a velocity the agent had, and the heading it points at
+    float travelHeading = 0;
     uint64_t writtenVersion = 0;  // the transform's version after that write
 
     // After a failed join the agent tries again only after a wait that doubles up to a

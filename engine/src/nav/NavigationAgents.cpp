@@ -254,7 +254,13 @@ void NavigationSystem::AfterCrowd(NavMeshAgent& agent, float dt) {
 
     if (velocity.x * velocity.x + velocity.z * velocity.z > 1e-6f && dt > 0) {
         const float current = untouched ? s.heading : Heading(t);
-        const float heading = std::atan2(velocity.x, velocity.z) * kRad2Deg;
+        // Walking a straight stretch, the direction (and so the heading) stays the same.
+        if (velocity.x * s.travel.z != velocity.z * s.travel.x ||
+            velocity.x * s.travel.x + velocity.z * s.travel.z <= 0) {
+            s.travel = velocity;
+            s.travelHeading = std::atan2(velocity.x, velocity.z) * kRad2Deg;
+        }
+        const float heading = s.travelHeading;
         const float limit = std::max(0.0f, agent.angularSpeed()) * dt;
         const float turn = std::clamp(Mathf::DeltaAngle(current, heading), -limit, limit);
         s.heading = current;
