@@ -22,6 +22,8 @@ Usage:
   hideseek --screenshot FILE --frames N [options]
                                      run the window for N frames and save a PNG
   hideseek validate [FILES]          check level files (default: the build list's)
+  hideseek simulate [options]        bots play many games per level and mode; a report
+                                     of win rates (see hideseek simulate --help)
 
 Options:
   --headless           no window; a virtual clock at 60 frames per second
@@ -40,6 +42,9 @@ Options:
   --computer           the computer drives every unit of the level once the menu is up
                        (the seeker hunts, the others hide; catches are logged)
   --screenshot FILE    write a PNG of the last frame (needs --frames)
+  --bot hide|seek      a bot plays from the menu on, game after game, through the stick
+                       and the buttons as a person would
+  --skill S            the bot's skill from 0 (beginner) to 1 (expert); default 0.5
   --help               this text
 
 Exit codes: 0 done, 1 failure, 2 bad command line or no display.
@@ -107,6 +112,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;
+        } else if (a == "--bot") {
+            if (!value(v) || (v != "hide" && v != "seek"))
+                return fail("--bot needs \"hide\" or \"seek\"");
+            o.bot = v;
+        } else if (a == "--skill") {
+            float s;
+            if (!value(v) || !ParseNumber(v, s) || !(s >= 0 && s <= 1))
+                return fail("--skill needs a number from 0 to 1");
+            o.skill = s;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
             o.screenshot = v;
@@ -118,6 +132,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (o.screenshot && o.headless)
         return fail("--screenshot needs the window; leave out --headless");
     if (o.screenshot && !o.frames) return fail("--screenshot needs --frames N");
+    if (o.skill && !o.bot) return fail("--skill is for a --bot run");
+    if (o.bot && (o.demo || o.computer))
+        return fail("--bot plays the player's side; leave out --demo and --computer");
     if (o.seconds && !o.headless)
         return fail("--seconds is for --headless runs; use --frames with a window");
     return r;

@@ -21,6 +21,9 @@ struct Options {
     std::optional<std::string> adsFile;
     std::optional<std::string> scene;
     std::optional<std::string> screenshot;
+    // A bot plays the player's side from the menu on: "hide" or "seek".
+    std::optional<std::string> bot;
+    std::optional<float> skill;
 };
 
 struct ParseResult {

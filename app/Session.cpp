@@ -7,6 +7,7 @@
 
 #include "app/DemoNarrator.h"
 #include "app/GameContent.h"
+#include "bots/BotDriver.h"
 #include "core/utilities/MathUtil.h"
 #include "engine/Content.h"
 #include "engine/DataDir.h"
@@ -61,9 +62,9 @@ Session::Session(const Options& options) : options_(options) {
     // Every random source follows the seed, so a seeded run repeats exactly. Play draws a
     // new one from the clock; a screenshot keeps the fixed one, so that frame N is the same
     // picture every time.
-    const uint32_t seed = options_.seed         ? *options_.seed
-                          : options_.screenshot ? Engine::Random::kDefaultSeed
-                                                : ClockSeed();
+    const uint32_t seed = seed_ = options_.seed         ? *options_.seed
+                                  : options_.screenshot ? Engine::Random::kDefaultSeed
+                                                        : ClockSeed();
     Engine::Random::Seed(seed);
     Utilities::MathUtil::ResetRandom();
     const std::filesystem::path dataDir =
@@ -108,6 +109,11 @@ void Session::Begin() {
     }
     if (!events.empty()) Engine::ScriptedInput::Play(std::move(events));
     if (options_.computer) Engine::Runtime::Get<ComputerRunStarter>();
+    if (options_.bot)
+        Bots::BotDriver::Start(
+            {.role = *options_.bot == "seek" ? Bots::Role::Seek : Bots::Role::Hide,
+             .skill = options_.skill.value_or(Bots::Skill::kDefault),
+             .seed = seed_});
 }
 
 int Session::FrameBudget(int fallback) const {

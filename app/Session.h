@@ -3,6 +3,7 @@
 // first scene. Ends with the store saved. Every run logs its seed ("Seed N"), so that any
 // run can be repeated with --seed N.
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "app/Options.h"
@@ -32,6 +33,7 @@ class Session {
 
   private:
     Options options_;
+    uint32_t seed_ = 0;
 };
 
 }  // namespace App

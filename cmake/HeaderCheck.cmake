@@ -1,7 +1,7 @@
 # Every public header compiles on its own: one translation unit per header.
 function(hideseek_header_check)
   set(units)
-  foreach(root engine/include core game units world ui shell ads app)
+  foreach(root engine/include core game units world ui shell ads bots app)
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${root}/*.h)
     foreach(h ${headers})
       string(REPLACE "engine/include/" "" include ${h})

@@ -1,7 +1,7 @@
 # Game code reaches the engine only through its public headers, and never sees a
 # third-party header (they stay inside engine/src); the engine includes no game code.
 set(bad)
-foreach(dir core game units world ui shell ads app)
+foreach(dir core game units world ui shell ads bots app)
   file(GLOB_RECURSE files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
   foreach(f ${files})
     file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include")
@@ -26,7 +26,7 @@ foreach(f ${engine_files})
   file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line ${lines})
     # engine/src has areas named like some game folders (core, ui): those are its own.
-    if(line MATCHES "\"((core|game|units|world|ui|shell|ads|app)/[^\"]+)\"")
+    if(line MATCHES "\"((core|game|units|world|ui|shell|ads|bots|app)/[^\"]+)\"")
       if(NOT EXISTS ${ROOT}/engine/src/${CMAKE_MATCH_1})
         list(APPEND bad "${f}: ${line}")
       endif()
@@ -36,7 +36,7 @@ endforeach()
 
 # Inside the game the folders keep an order: a file includes its own tier and those below.
 # From the bottom: core/ (its own library); the shared model; units and world; HUD, shell and
-# ads; start-up, game states and level loading; app/, which wires the content.
+# ads; start-up, game states and level loading; the player bots; app/, which wires the content.
 function(game_tier path out)
   if(path MATCHES "^core/")
     set(tier 0)
@@ -48,8 +48,10 @@ function(game_tier path out)
     set(tier 3)
   elseif(path MATCHES "^game/")
     set(tier 4)
-  elseif(path MATCHES "^app/")
+  elseif(path MATCHES "^bots/")
     set(tier 5)
+  elseif(path MATCHES "^app/")
+    set(tier 6)
   else()
     set(tier "")
   endif()
@@ -77,7 +79,7 @@ set(upward_allowed
   "shell/MoreTime.cpp -> game/states/GamePlaySeekState.h")
 
 set(upward)
-foreach(dir core game units world ui shell ads app)
+foreach(dir core game units world ui shell ads bots app)
   file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
   foreach(f ${files})
     game_tier(${f} from)
@@ -95,7 +97,30 @@ foreach(dir core game units world ui shell ads app)
   endforeach()
 endforeach()
 
+# The bots decide from what the screen shows and answer with input only: their thinking sees
+# the game through ScreenView (what ScreenReader reads off the screen) and the engine's
+# plain math, nothing else. Only the reader and the driver that plays the input reach
+# further.
+set(peeking)
+file(GLOB bot_files RELATIVE ${ROOT} ${ROOT}/bots/*.h ${ROOT}/bots/*.cpp)
+foreach(f ${bot_files})
+  if(f MATCHES "^bots/(ScreenReader\\.cpp|BotDriver\\.(h|cpp))$")
+    continue()
+  endif()
+  file(STRINGS ${ROOT}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" included "${line}")
+    if(NOT included MATCHES "^bots/" AND NOT included STREQUAL "engine/Math.h")
+      list(APPEND peeking "${f}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+
 set(report)
+if(peeking)
+  string(REPLACE ";" "\n" peeking "${peeking}")
+  string(APPEND report "bot code that reaches past the screen view (only bots/ScreenReader.cpp reads the game):\n${peeking}\n")
+endif()
 if(bad)
   string(REPLACE ";" "\n" bad "${bad}")
   string(APPEND report "includes that cross the engine boundary:\n${bad}\n")

@@ -1,0 +1,255 @@
+#include "bots/HideBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Bots {
+namespace {
+using Engine::Vec2;
+
+constexpr float kPlanEvery = 0.25f;
+// A sighting this fresh says where the seeker is now; an older one only where it was.
+constexpr float kSightingLasts = 0.75f;
+// How near by the ways the seeker may come before the bot moves off (its circle sees 3 m).
+constexpr float kCloseIn = 4.5f;
+// Metres of walking the bot looks at for a way out when it has to break away.
+constexpr float kFlightReach = 5.0f;
+// A flight is kept up this long before the bot thinks again.
+constexpr float kFleeAtLeast = 1.0f;
+// Coins and cages the bot goes for: how far it walks, how far the seeker must be. A coin
+// close by is taken when the seeker is out of sight, if its spot is a quiet one.
+constexpr float kCoinReach = 8.0f, kRescueReach = 12.0f, kSafeFromSeeker = 10.0f;
+constexpr float kCoinAtHand = 2.5f, kQuiet = 0.5f;
+// A coin or cage the bot stood at stays out of its plans this long (it may not be there to
+// take).
+constexpr float kVisitForgotten = 10.0f;
+// A better hideout must beat the one the bot stands at by this much before it moves again.
+constexpr float kStayUnlessBetterBy = 3.0f;
+// Metres of walking worth one point of a hideout's score.
+constexpr float kWalkCost = 0.3f;
+// How far a roaming seeker sees around the ways it walks.
+constexpr float kSeekerSight = 3.0f;
+// Ways are weighed by their danger: metres added per step near the seeker (falling off over
+// kRiskRadius) and under a cone.
+constexpr float kRiskNearSeeker = 3.0f, kRiskRadius = 7.0f, kRiskUnderCone = 6.0f;
+constexpr float kDegToRad = 0.017453292f;
+
+Vec2 HeadingDirection(float degrees) {
+    return {std::sin(degrees * kDegToRad), std::cos(degrees * kDegToRad)};
+}
+}  // namespace
+
+void HideBot::Reset() {
+    *this = HideBot();
+}
+
+void HideBot::Remember(const ScreenView& seen) {
+    for (const SeenUnit& u : seen.units)
+        if (u.seeker && !u.caught && !u.mine) {
+            seekerKnown_ = true;
+            seeker_ = u.position;
+            seekerHeading_ = u.heading;
+            seekerSeenAt_ = seen.time;
+        }
+    cones_ = seen.cones;
+    for (const SeenCone& cone : cones_)
+        for (Vec2 end : cone.rim)
+            coneReach_ = std::max(coneReach_, Vec2::Distance(cone.apex, end));
+    coins_ = seen.coins;
+    cages_.clear();
+    for (const SeenUnit& u : seen.units)
+        if (u.caught && !u.mine && !u.seeker) cages_.push_back(u.position);
+}
+
+bool HideBot::Recent(float now) const {
+    return seekerKnown_ && now - seekerSeenAt_ < kSightingLasts;
+}
+
+bool HideBot::UnderAnyCone(Vec2 p, float margin) const {
+    for (const SeenCone& cone : cones_)
+        if (UnderCone(cone, p, margin)) return true;
+    return false;
+}
+
+bool HideBot::InDanger(const WalkMap& map, Vec2 me, float now) const {
+    if (UnderAnyCone(me, 1.0f)) return true;
+    if (!Recent(now)) return false;
+    const int at = map.CellOf(me);
+    if (at >= 0 && fromSeeker_[size_t(at)] < kCloseIn) return true;
+    const Vec2 toMe = me - seeker_;
+    const float distance = toMe.Length();
+    if (distance < 1e-3f) return true;
+    const bool facing = Vec2::Dot(HeadingDirection(seekerHeading_), toMe / distance) > 0.2f;
+    return facing && distance < coneReach_ + 1.5f && map.ClearSight(seeker_, me);
+}
+
+bool HideBot::Safe(const WalkMap& map, int cell, float now) const {
+    const Vec2 p = map.CentreOf(cell);
+    if (UnderAnyCone(p, 1.0f)) return false;
+    // Only a seeker in sight and far away leaves the way clear.
+    return Recent(now) && fromSeeker_[size_t(cell)] >= kSafeFromSeeker;
+}
+
+int HideBot::BestFlight(const WalkMap& map) const {
+    const Vec2 facing = HeadingDirection(seekerHeading_);
+    int best = -1;
+    float bestScore = -1e9f;
+    for (int c = 0; c < map.CellCount(); ++c) {
+        const float walk = fromMe_[size_t(c)];
+        if (walk > kFlightReach) continue;
+        const Vec2 p = map.CentreOf(c);
+        float score = std::min(fromSeeker_[size_t(c)], 15.0f) - 0.6f * walk;
+        if (seekerKnown_) {
+            if (!map.ClearSight(seeker_, p)) score += 6;
+            const Vec2 d = p - seeker_;
+            const float length = d.Length();
+            // The seeker walks and looks ahead: in front of it is where it comes.
+            if (length > 1e-3f) score -= 5 * std::max(0.0f, Vec2::Dot(facing, d / length));
+        }
+        if (UnderAnyCone(p, 1.0f)) score -= 25;
+        if (score > bestScore) bestScore = score, best = c;
+    }
+    return best;
+}
+
+float HideBot::HideoutScore(const WalkMap& map, int cell, float now) const {
+    const Vec2 p = map.CentreOf(cell);
+    float score = -10 * traffic_[size_t(cell)] + 3 * map.Shelter(cell);
+    if (seekerKnown_) {
+        const bool recent = Recent(now);
+        score += std::min(fromSeeker_[size_t(cell)], 20.0f) * (recent ? 0.8f : 0.3f);
+        if (recent && !map.ClearSight(seeker_, p)) score += 3;
+    }
+    if (UnderAnyCone(p, 1.0f)) score -= 30;
+    return score - kWalkCost * fromMe_[size_t(cell)];
+}
+
+int HideBot::BestHideout(const WalkMap& map, float now, float& bestScore) const {
+    const WalkGrid& g = map.Grid();
+    int best = -1;
+    bestScore = -1e9f;
+    // Every other cell each way is fine enough for a spot to stand at.
+    for (int r = 0; r < g.rows; r += 2)
+        for (int c = 0; c < g.columns; c += 2) {
+            const int cell = g.Index(c, r);
+            if (!map.Walkable(cell) || fromMe_[size_t(cell)] == WalkMap::kUnreachable) continue;
+            const float score = HideoutScore(map, cell, now);
+            if (score > bestScore) bestScore = score, best = cell;
+        }
+    return best;
+}
+
+void HideBot::WeighRisk(const WalkMap& map, float now) {
+    risk_.assign(size_t(map.CellCount()), 0.0f);
+    const bool near = seekerKnown_ && now - seekerSeenAt_ < 3 * kSightingLasts;
+    for (int c = 0; c < map.CellCount(); ++c) {
+        const Vec2 p = map.CentreOf(c);
+        float& r = risk_[size_t(c)];
+        if (near)
+            r += kRiskNearSeeker * std::max(0.0f, 1 - Vec2::Distance(p, seeker_) / kRiskRadius);
+        if (UnderAnyCone(p, 0.5f)) r += kRiskUnderCone;
+    }
+}
+
+void HideBot::GoTo(const WalkMap& map, Aim aim, int cell, Vec2 point) {
+    aim_ = aim;
+    goal_ = cell;
+    goalPoint_ = point;
+    arrived_ = false;
+    map.WayTo(cell, previous_, way_);
+}
+
+bool HideBot::Visited(Vec2 p, float now) const {
+    return std::any_of(visited_.begin(), visited_.end(), [&](const Visit& v) {
+        return Vec2::Distance(v.position, p) < 0.5f && now - v.time < kVisitForgotten;
+    });
+}
+
+void HideBot::Plan(const ScreenView& now, const WalkMap& map, Vec2 me) {
+    if (traffic_.size() != size_t(map.CellCount())) map.Traffic(traffic_, kSeekerSight);
+    WeighRisk(map, now.time);
+    map.DistancesFrom(me, fromMe_, &previous_, &risk_);
+    if (seekerKnown_)
+        map.DistancesFrom(seeker_, fromSeeker_);
+    else
+        fromSeeker_.assign(size_t(map.CellCount()), 20.0f);
+
+    // A flight is seen through before anything else is thought of.
+    if (aim_ == Aim::Flee && now.time < fleeUntil_ && goal_ >= 0 &&
+        Vec2::Distance(me, goalPoint_) > 0.5f) {
+        map.WayTo(goal_, previous_, way_);
+        return;
+    }
+    if (InDanger(map, me, now.time)) {
+        const int flight = BestFlight(map);
+        if (flight >= 0) {
+            GoTo(map, Aim::Flee, flight, map.CentreOf(flight));
+            fleeUntil_ = now.time + kFleeAtLeast;
+        }
+        return;
+    }
+    // The nearest by the ways of the cages and coins within reach that are safe to visit.
+    auto nearest = [&](const std::vector<Vec2>& points, float reach, bool coins, int& cell,
+                       Vec2& point) {
+        float bestWalk = reach;
+        cell = -1;
+        for (Vec2 p : points) {
+            const int c = map.NearestWalkable(p);
+            if (c < 0 || Visited(p, now.time) || fromMe_[size_t(c)] > bestWalk) continue;
+            const bool atHand = coins && fromMe_[size_t(c)] <= kCoinAtHand &&
+                                traffic_[size_t(c)] < kQuiet && !UnderAnyCone(p, 1.0f);
+            if (!atHand && !Safe(map, c, now.time)) continue;
+            bestWalk = fromMe_[size_t(c)];
+            cell = c;
+            point = p;
+        }
+        return cell >= 0;
+    };
+    int cell;
+    Vec2 point;
+    if (nearest(cages_, kRescueReach, false, cell, point))
+        return GoTo(map, Aim::Rescue, cell, point);
+    if (nearest(coins_, kCoinReach, true, cell, point)) return GoTo(map, Aim::Coin, cell, point);
+
+    float score;
+    const int best = BestHideout(map, now.time, score);
+    if (best < 0) return;
+    if (aim_ == Aim::Hide && goal_ >= 0 && !UnderAnyCone(goalPoint_, 1.0f) &&
+        HideoutScore(map, goal_, now.time) + kStayUnlessBetterBy >= score) {
+        if (!arrived_) map.WayTo(goal_, previous_, way_);
+        return;
+    }
+    GoTo(map, Aim::Hide, best, map.CentreOf(best));
+}
+
+StickInput HideBot::Play(const ScreenView& now, const ScreenView& seen, const WalkMap& map) {
+    const SeenUnit* mine = now.Mine();
+    if (!mine || mine->caught || now.panel != Panel::Game || map.Empty()) {
+        aim_ = Aim::None;
+        goal_ = -1;
+        return StickInput::Release();
+    }
+    Remember(seen);
+    const Vec2 me = mine->position;
+    if (now.time >= nextPlan_) {
+        Plan(now, map, me);
+        nextPlan_ = now.time + kPlanEvery;
+    }
+    if (goal_ < 0) return StickInput::Release();
+    const float reach = aim_ == Aim::Rescue ? 0.15f : aim_ == Aim::Coin ? 0.4f : 0.35f;
+    if (!arrived_ && Vec2::Distance(me, goalPoint_) < reach) {
+        if (aim_ == Aim::Coin || aim_ == Aim::Rescue) {
+            visited_.push_back({goalPoint_, now.time});
+            // Straight on to what comes next, without stopping (a new start would be heard).
+            Plan(now, map, me);
+            nextPlan_ = now.time + kPlanEvery;
+        } else {
+            arrived_ = true;
+        }
+    }
+    if (arrived_ || goal_ < 0) return StickInput::Release();
+    const Vec2 target = map.ClearWalk(me, goalPoint_) ? goalPoint_ : map.SteerPoint(me, way_);
+    return StickInput::Towards(me, target);
+}
+
+}  // namespace Bots

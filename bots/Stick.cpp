@@ -1,0 +1,40 @@
+#include "bots/Stick.h"
+
+#include <cmath>
+
+namespace Bots {
+namespace {
+constexpr float kDegToRad = 0.017453292f;
+// Seconds over which the thumb's error forgets itself.
+constexpr float kDriftTime = 0.6f;
+}  // namespace
+
+StickInput StickInput::Towards(Engine::Vec2 from, Engine::Vec2 to) {
+    const Engine::Vec2 d = to - from;
+    const float length = d.Length();
+    if (length < 1e-4f) return Release();
+    return {true, d / length};
+}
+
+StickInput StickInput::AtHeading(float degrees) {
+    const float a = degrees * kDegToRad;
+    return {true, {std::sin(a), std::cos(a)}};
+}
+
+float AimNoise::Step(float dt) {
+    if (degrees_ <= 0 || dt <= 0) return angle_ = 0;
+    // Ornstein-Uhlenbeck: pulled back to zero, pushed by noise; its spread stays `degrees_`.
+    const float decay = std::exp(-dt / kDriftTime);
+    angle_ = angle_ * decay + degrees_ * std::sqrt(1 - decay * decay) * normal_(random_);
+    return angle_;
+}
+
+StickInput AimNoise::Apply(StickInput stick) const {
+    if (!stick.held || angle_ == 0) return stick;
+    const float a = -angle_ * kDegToRad;  // positive error turns clockwise, like a heading
+    const float c = std::cos(a), s = std::sin(a);
+    const Engine::Vec2 d = stick.direction;
+    return {true, {d.x * c - d.y * s, d.x * s + d.y * c}};
+}
+
+}  // namespace Bots
