@@ -19,7 +19,7 @@ constexpr float kFleeAtLeast = 1.0f;
 // Coins and cages the bot goes for: how far it walks, how far the seeker must be. A coin
 // close by is taken when the seeker is out of sight, if its spot is a quiet one.
 constexpr float kCoinReach = 8.0f, kRescueReach = 12.0f, kSafeFromSeeker = 10.0f;
-constexpr float kCoinAtHand = 2.5f, kQuiet = 0.5f;
+constexpr float kCoinAtHand = 2.5f, kQuiet = 0.3f;
 // A coin or cage the bot stood at stays out of its plans this long (it may not be there to
 // take).
 constexpr float kVisitForgotten = 10.0f;
@@ -27,8 +27,10 @@ constexpr float kVisitForgotten = 10.0f;
 constexpr float kStayUnlessBetterBy = 3.0f;
 // Metres of walking worth one point of a hideout's score.
 constexpr float kWalkCost = 0.3f;
-// How far a roaming seeker sees around the ways it walks.
+// How far a roaming seeker sees around the ways it walks (its circle).
 constexpr float kSeekerSight = 3.0f;
+// How much being in a roaming seeker's view weighs against a hideout, in points.
+constexpr float kExposureWeight = 20.0f;
 // Ways are weighed by their danger: metres added per step near the seeker (falling off over
 // kRiskRadius) and under a cone.
 constexpr float kRiskNearSeeker = 3.0f, kRiskRadius = 7.0f, kRiskUnderCone = 6.0f;
@@ -95,7 +97,7 @@ int HideBot::BestFlight(const WalkMap& map) const {
     int best = -1;
     float bestScore = -1e9f;
     for (int c = 0; c < map.CellCount(); ++c) {
-        const float walk = fromMe_[size_t(c)];
+        const float walk = plain_[size_t(c)];
         if (walk > kFlightReach) continue;
         const Vec2 p = map.CentreOf(c);
         float score = std::min(fromSeeker_[size_t(c)], 15.0f) - 0.6f * walk;
@@ -114,14 +116,14 @@ int HideBot::BestFlight(const WalkMap& map) const {
 
 float HideBot::HideoutScore(const WalkMap& map, int cell, float now) const {
     const Vec2 p = map.CentreOf(cell);
-    float score = -10 * traffic_[size_t(cell)] + 3 * map.Shelter(cell);
+    float score = -kExposureWeight * traffic_[size_t(cell)] + 2 * map.Shelter(cell);
     if (seekerKnown_) {
         const bool recent = Recent(now);
-        score += std::min(fromSeeker_[size_t(cell)], 20.0f) * (recent ? 0.8f : 0.3f);
-        if (recent && !map.ClearSight(seeker_, p)) score += 3;
+        score += std::min(fromSeeker_[size_t(cell)], 15.0f) * (recent ? 0.6f : 0.2f);
+        if (recent && !map.ClearSight(seeker_, p)) score += 2;
     }
     if (UnderAnyCone(p, 1.0f)) score -= 30;
-    return score - kWalkCost * fromMe_[size_t(cell)];
+    return score - kWalkCost * plain_[size_t(cell)];
 }
 
 int HideBot::BestHideout(const WalkMap& map, float now, float& bestScore) const {
@@ -132,7 +134,7 @@ int HideBot::BestHideout(const WalkMap& map, float now, float& bestScore) const 
     for (int r = 0; r < g.rows; r += 2)
         for (int c = 0; c < g.columns; c += 2) {
             const int cell = g.Index(c, r);
-            if (!map.Walkable(cell) || fromMe_[size_t(cell)] == WalkMap::kUnreachable) continue;
+            if (!map.Walkable(cell) || plain_[size_t(cell)] == WalkMap::kUnreachable) continue;
             const float score = HideoutScore(map, cell, now);
             if (score > bestScore) bestScore = score, best = cell;
         }
@@ -166,8 +168,12 @@ bool HideBot::Visited(Vec2 p, float now) const {
 }
 
 void HideBot::Plan(const ScreenView& now, const WalkMap& map, Vec2 me) {
-    if (traffic_.size() != size_t(map.CellCount())) map.Traffic(traffic_, kSeekerSight);
+    if (traffic_.size() != size_t(map.CellCount())) {
+        map.Exposure(traffic_, kSeekerSight, coneReach_);
+    }
     WeighRisk(map, now.time);
+    // How far each cell is, and the ways there that keep clear of the seeker.
+    map.DistancesFrom(me, plain_);
     map.DistancesFrom(me, fromMe_, &previous_, &risk_);
     if (seekerKnown_)
         map.DistancesFrom(seeker_, fromSeeker_);
@@ -195,11 +201,11 @@ void HideBot::Plan(const ScreenView& now, const WalkMap& map, Vec2 me) {
         cell = -1;
         for (Vec2 p : points) {
             const int c = map.NearestWalkable(p);
-            if (c < 0 || Visited(p, now.time) || fromMe_[size_t(c)] > bestWalk) continue;
-            const bool atHand = coins && fromMe_[size_t(c)] <= kCoinAtHand &&
+            if (c < 0 || Visited(p, now.time) || plain_[size_t(c)] > bestWalk) continue;
+            const bool atHand = coins && plain_[size_t(c)] <= kCoinAtHand &&
                                 traffic_[size_t(c)] < kQuiet && !UnderAnyCone(p, 1.0f);
             if (!atHand && !Safe(map, c, now.time)) continue;
-            bestWalk = fromMe_[size_t(c)];
+            bestWalk = plain_[size_t(c)];
             cell = c;
             point = p;
         }

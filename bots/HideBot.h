@@ -66,6 +66,8 @@ class HideBot {
     // Where a roaming seeker passes most (the same for the whole level).
     std::vector<float> traffic_;
 
+    // Walking distances from the bot, and the same weighed by danger (whose ways it takes).
+    std::vector<float> plain_;
     std::vector<float> fromMe_;
     std::vector<int> previous_;
     std::vector<float> fromSeeker_;

@@ -22,6 +22,7 @@
 #include "ui/EndGameHud.h"
 #include "ui/GameHud.h"
 #include "ui/pool/ComponentPoolFactory.h"
+#include "units/CameraFollower.h"
 #include "units/UnitView.h"
 #include "world/CircleRadarView.h"
 #include "world/CoinView.h"
@@ -96,7 +97,13 @@ void ReadRadar(const Game::RadarViewBase* radar, bool closed, const Screen& scre
         cone.rim[i - 1] = Ground(t.TransformPoint(vertices[i]));
 }
 
-void ReadUnits(const Game::LevelView& level, const Screen& screen, ScreenView& view) {
+void ReadUnits(const Game::LevelView& level, const Game::GameView* game, const Screen& screen,
+               ScreenView& view) {
+    // The camera keeps the player's own unit in the middle of the screen during a game.
+    const Engine::GameObject* followed = nullptr;
+    if (game)
+        if (const Game::CameraFollower* camera = game->CameraFollower.Get())
+            followed = camera->IsActiveAndEnabled() ? camera->player.Get() : nullptr;
     size_t cones = 0;
     for (const Engine::Ref<Game::UnitView>& ref : level.Units) {
         const Game::UnitView* unit = ref.Get();
@@ -111,8 +118,8 @@ void ReadUnits(const Game::LevelView& level, const Screen& screen, ScreenView& v
                           body->Model() == Engine::ModelKind::AltSeekerBody;
             seen.caught = unit->GetAnimationType() == Game::AnimationType::Died;
             seen.walking = unit->GetAnimationType() == Game::AnimationType::Walk;
-            // The outline marks the player's own unit.
-            seen.mine = body->Materials().size() > 1;
+            // The outline marks the player's own unit, and the camera follows it.
+            seen.mine = body->Materials().size() > 1 || &unit->GetGameObject() == followed;
             view.units.push_back(seen);
         }
         ReadRadar(unit->_radar.Get(), false, screen, view, cones);
@@ -176,7 +183,7 @@ void ScreenReader::Read(ScreenView& view) {
     const Engine::ObjectId id = level->Id();
     view.levelId = (uint64_t(id.index) << 32) | id.generation;
     const Screen screen;
-    ReadUnits(*level, screen, view);
+    ReadUnits(*level, game, screen, view);
     if (game) ReadFootsteps(*game, screen, view);
 }
 

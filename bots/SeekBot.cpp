@@ -17,6 +17,9 @@ constexpr float kMarkLasts = 6.0f, kGlimpseLasts = 1.5f;
 // Two marks this close in place and time are one hider's.
 constexpr float kSameMark = 1.0f;
 constexpr float kArrive = 0.6f;
+// The surroundings of a spot that count towards its staleness: a square this many metres
+// from its middle to each side.
+constexpr float kAreaRadius = 2.5f;
 // Each look round faces two more headings, 120 degrees on each time, for this long each.
 constexpr int kLookTurns = 2;
 constexpr float kLookStep = 120.0f, kLookHold = 0.35f;
@@ -46,6 +49,34 @@ void SeekBot::Sweep(const ScreenView& now, const WalkMap& map, Vec2 me) {
                 if (UnderCone(cone, map.CentreOf(cell))) lastSwept_[size_t(cell)] = now.time;
             }
     }
+}
+
+void SeekBot::StaleAreas(float now, const WalkMap& map) {
+    const WalkGrid& g = map.Grid();
+    const int w = g.columns + 1;
+    // A summed-area table of the staleness of the floor.
+    sums_.assign(size_t(w * (g.rows + 1)), 0.0f);
+    for (int r = 0; r < g.rows; ++r)
+        for (int c = 0; c < g.columns; ++c) {
+            const int cell = g.Index(c, r);
+            const float stale =
+                map.Walkable(cell) ? std::min(now - lastSwept_[size_t(cell)], kStaleCap) : 0.0f;
+            sums_[size_t((r + 1) * w + c + 1)] = stale + sums_[size_t(r * w + c + 1)] +
+                                                 sums_[size_t((r + 1) * w + c)] -
+                                                 sums_[size_t(r * w + c)];
+        }
+    const int k = std::max(1, int(kAreaRadius / g.cell));
+    area_.assign(size_t(map.CellCount()), 0.0f);
+    for (int r = 0; r < g.rows; ++r)
+        for (int c = 0; c < g.columns; ++c) {
+            const int c0 = std::max(0, c - k), c1 = std::min(g.columns, c + k + 1);
+            const int r0 = std::max(0, r - k), r1 = std::min(g.rows, r + k + 1);
+            // The mean staleness per square metre of the spot's surroundings.
+            area_[size_t(g.Index(c, r))] =
+                (sums_[size_t(r1 * w + c1)] - sums_[size_t(r0 * w + c1)] -
+                 sums_[size_t(r1 * w + c0)] + sums_[size_t(r0 * w + c0)]) *
+                g.cell * g.cell / (kAreaRadius * kAreaRadius * 4);
+        }
 }
 
 void SeekBot::Remember(const ScreenView& seen) {
@@ -91,22 +122,22 @@ void SeekBot::Plan(const ScreenView& now, const WalkMap& map, Vec2 me) {
         if (cost < best) best = cost, bestCell = cell, bestPoint = m.position;
     }
     if (bestCell >= 0) return GoTo(map, Aim::Mark, bestCell, bestPoint);
-    // Else the floor unseen for longest, nearer first.
+    // Else the stretch of floor unseen for longest, nearer first: each spot counts the
+    // staleness of the floor around it, so that the bot heads for rooms, not for cells.
     const WalkGrid& g = map.Grid();
+    StaleAreas(now.time, map);
     float bestScore = 0;
     for (int r = 0; r < g.rows; r += 2)
         for (int c = 0; c < g.columns; c += 2) {
             const int cell = g.Index(c, r);
             const float d = fromMe_[size_t(cell)];
             if (!map.Walkable(cell) || d == WalkMap::kUnreachable) continue;
-            const float stale = std::min(now.time - lastSwept_[size_t(cell)], kStaleCap);
-            const float score = stale / (1 + d / 6);
+            const float score = area_[size_t(cell)] / (1 + d / 6);
             if (score > bestScore) bestScore = score, bestCell = cell;
         }
     if (aim_ == Aim::Sweep && goal_ >= 0) {
-        const float stale = std::min(now.time - lastSwept_[size_t(goal_)], kStaleCap);
         // Keep going while the goal is still worth most of the best.
-        if (stale > 5 && stale / (1 + fromMe_[size_t(goal_)] / 6) >= 0.8f * bestScore) {
+        if (area_[size_t(goal_)] / (1 + fromMe_[size_t(goal_)] / 6) >= 0.7f * bestScore) {
             map.WayTo(goal_, previous_, way_);
             return;
         }

@@ -31,11 +31,14 @@ class SeekBot {
 
     void Sweep(const ScreenView& now, const WalkMap& map, Engine::Vec2 me);
     void Remember(const ScreenView& seen);
+    void StaleAreas(float now, const WalkMap& map);
     void Plan(const ScreenView& now, const WalkMap& map, Engine::Vec2 me);
     void GoTo(const WalkMap& map, Aim aim, int cell, Engine::Vec2 point);
 
     uint64_t level_ = 0;
     std::vector<float> lastSwept_;
+    std::vector<float> sums_;
+    std::vector<float> area_;
     std::vector<Sighting> marks_;
     std::vector<Sighting> hiders_;
 

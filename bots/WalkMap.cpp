@@ -147,10 +147,10 @@ bool WalkMap::ClearSight(Vec2 a, Vec2 b) const {
     return AlongLine(a, b, grid_.open);
 }
 
-void WalkMap::Traffic(std::vector<float>& traffic, float reach) const {
-    traffic.assign(size_t(CellCount()), 0.0f);
+void WalkMap::Exposure(std::vector<float>& exposure, float walkSight, float stopSight) const {
+    exposure.assign(size_t(CellCount()), 0.0f);
     if (Empty()) return;
-    // Places every few metres stand for where a roaming walker may go next.
+    // Places every few metres stand for where a roaming seeker goes next.
     const int spacing = std::max(1, int(std::lround(4.0f / grid_.cell)));
     std::vector<int> places;
     for (int r = spacing / 2; r < grid_.rows; r += spacing)
@@ -159,9 +159,10 @@ void WalkMap::Traffic(std::vector<float>& traffic, float reach) const {
             if (cell >= 0 && std::find(places.begin(), places.end(), cell) == places.end())
                 places.push_back(cell);
         }
+    if (places.size() < 2) return;
     std::vector<float> distance;
-    std::vector<int> previous, way;
-    std::vector<float> passes(traffic.size(), 0.0f);
+    std::vector<int> previous;
+    std::vector<float> passes(exposure.size(), 0.0f);
     for (int from : places) {
         DistancesFrom(CentreOf(from), distance, &previous);
         for (int to : places) {
@@ -170,9 +171,9 @@ void WalkMap::Traffic(std::vector<float>& traffic, float reach) const {
                 passes[size_t(cell)] += 1;
         }
     }
-    // What passes within `reach` is seen: spread each pass over the cells around it.
-    const int spread = std::max(0, int(std::lround(reach / grid_.cell)));
-    std::vector<float> rows(traffic.size(), 0.0f);
+    // On its ways it sees what lies near: each pass spread over the cells around it.
+    const int spread = std::max(0, int(std::lround(walkSight / grid_.cell)));
+    std::vector<float> rows(exposure.size(), 0.0f), walked(exposure.size(), 0.0f);
     for (int r = 0; r < grid_.rows; ++r)
         for (int c = 0; c < grid_.columns; ++c) {
             float sum = 0;
@@ -180,18 +181,41 @@ void WalkMap::Traffic(std::vector<float>& traffic, float reach) const {
                 sum += passes[size_t(grid_.Index(k, r))];
             rows[size_t(grid_.Index(c, r))] = sum;
         }
-    float most = 0;
+    float mostWalked = 0;
     for (int r = 0; r < grid_.rows; ++r)
         for (int c = 0; c < grid_.columns; ++c) {
             float sum = 0;
             for (int k = std::max(0, r - spread); k <= std::min(grid_.rows - 1, r + spread); ++k)
                 sum += rows[size_t(grid_.Index(c, k))];
-            traffic[size_t(grid_.Index(c, r))] = sum;
-            most = std::max(most, sum);
+            walked[size_t(grid_.Index(c, r))] = sum;
+            mostWalked = std::max(mostWalked, sum);
         }
+    // At each place it looks all round, as far as the walls let it.
+    std::vector<float> looked(exposure.size(), 0.0f);
+    float mostLooked = 0;
+    const int reach = int(std::ceil(stopSight / grid_.cell));
+    for (int place : places) {
+        const Vec2 at = CentreOf(place);
+        const int pc = place % grid_.columns, pr = place / grid_.columns;
+        for (int r = std::max(0, pr - reach); r <= std::min(grid_.rows - 1, pr + reach); ++r)
+            for (int c = std::max(0, pc - reach); c <= std::min(grid_.columns - 1, pc + reach);
+                 ++c) {
+                const int cell = grid_.Index(c, r);
+                if (!grid_.open[size_t(cell)]) continue;
+                const Vec2 p = CentreOf(cell);
+                if (Vec2::Distance(p, at) > stopSight || !ClearSight(at, p)) continue;
+                mostLooked = std::max(mostLooked, looked[size_t(cell)] += 1);
+            }
+    }
+    float most = 0;
+    for (size_t i = 0; i < exposure.size(); ++i) {
+        exposure[i] = (mostWalked > 0 ? walked[i] / mostWalked : 0) +
+                      (mostLooked > 0 ? looked[i] / mostLooked : 0);
+        most = std::max(most, exposure[i]);
+    }
     if (most > 0)
-        for (float& t : traffic)
-            t /= most;
+        for (float& e : exposure)
+            e /= most;
 }
 
 float WalkMap::Shelter(int cell, int radius) const {

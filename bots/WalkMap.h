@@ -43,10 +43,11 @@ class WalkMap {
 
     bool ClearWalk(Engine::Vec2 a, Engine::Vec2 b) const;
     bool ClearSight(Engine::Vec2 a, Engine::Vec2 b) const;
-    // How often a walker going between places spread over the level passes within `reach`
-    // metres of each cell, from 0 (never) to 1 (the busiest cell): where a seeker that
-    // roams the level is most often seen.
-    void Traffic(std::vector<float>& traffic, float reach) const;
+    // How much each cell is in view of a seeker that roams the level: one that walks from
+    // place to place (places spread over the level), sees `walkSight` metres around itself
+    // as it walks and looks all round `stopSight` metres at each place it reaches; walls
+    // block its view at the places. From 0 (never in view) to 1 (the most seen cell).
+    void Exposure(std::vector<float>& exposure, float walkSight, float stopSight) const;
     // Walls around a cell within `radius` cells, as a share of the cells looked at: how
     // sheltered a spot is.
     float Shelter(int cell, int radius = 2) const;
