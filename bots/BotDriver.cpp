@@ -84,8 +84,9 @@ void BotDriver::OnPollEvents() {
 
 void BotDriver::Feed(const BotInput& input) {
     if (input.stick.held) {
-        Engine::InputFeed::SetAxis("Horizontal", input.stick.direction.x);
-        Engine::InputFeed::SetAxis("Vertical", input.stick.direction.y);
+        const Engine::Vec2 axes = input.stick.direction * input.stick.deflection;
+        Engine::InputFeed::SetAxis("Horizontal", axes.x);
+        Engine::InputFeed::SetAxis("Vertical", axes.y);
         held_ = true;
     } else if (held_) {
         // Both axes at rest: the stick reads as let go.

@@ -241,7 +241,9 @@ StickInput HideBot::Play(const ScreenView& now, const ScreenView& seen, const Wa
         Plan(now, map, me);
         nextPlan_ = now.time + kPlanEvery;
     }
-    if (goal_ < 0) return StickInput::Release();
+    // Standing, the thumb stays on the stick: lifting it and pushing again would be a new
+    // start, which the seeker hears.
+    if (goal_ < 0) return StickInput::Rest(mine->heading);
     const float reach = aim_ == Aim::Rescue ? 0.15f : aim_ == Aim::Coin ? 0.4f : 0.35f;
     if (!arrived_ && Vec2::Distance(me, goalPoint_) < reach) {
         if (aim_ == Aim::Coin || aim_ == Aim::Rescue) {
@@ -253,7 +255,7 @@ StickInput HideBot::Play(const ScreenView& now, const ScreenView& seen, const Wa
             arrived_ = true;
         }
     }
-    if (arrived_ || goal_ < 0) return StickInput::Release();
+    if (arrived_ || goal_ < 0) return StickInput::Rest(mine->heading);
     const Vec2 target = map.ClearWalk(me, goalPoint_) ? goalPoint_ : map.SteerPoint(me, way_);
     return StickInput::Towards(me, target);
 }

@@ -21,6 +21,14 @@ StickInput StickInput::AtHeading(float degrees) {
     return {true, {std::sin(a), std::cos(a)}};
 }
 
+StickInput StickInput::Rest(float heading) {
+    StickInput stick = AtHeading(heading);
+    // The least push the stick still counts as touched: a drift of a fraction of a millimetre
+    // a second.
+    stick.deflection = 1e-3f;
+    return stick;
+}
+
 float AimNoise::Step(float dt) {
     if (degrees_ <= 0 || dt <= 0) return angle_ = 0;
     // Ornstein-Uhlenbeck: pulled back to zero, pushed by noise; its spread stays `degrees_`.
@@ -30,11 +38,12 @@ float AimNoise::Step(float dt) {
 }
 
 StickInput AimNoise::Apply(StickInput stick) const {
-    if (!stick.held || angle_ == 0) return stick;
+    // A resting thumb does not stray.
+    if (!stick.held || angle_ == 0 || stick.deflection < 1) return stick;
     const float a = -angle_ * kDegToRad;  // positive error turns clockwise, like a heading
     const float c = std::cos(a), s = std::sin(a);
     const Engine::Vec2 d = stick.direction;
-    return {true, {d.x * c - d.y * s, d.x * s + d.y * c}};
+    return {true, {d.x * c - d.y * s, d.x * s + d.y * c}, stick.deflection};
 }
 
 }  // namespace Bots

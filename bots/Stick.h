@@ -8,13 +8,17 @@
 
 namespace Bots {
 
-// Held: the stick pushed all the way in `direction` (ground x, z; unit length). Released:
-// the unit stands.
+// Held: the stick pushed in `direction` (ground x, z; unit length) by `deflection` of its
+// reach. Released: the unit stands idle.
 struct StickInput {
     bool held = false;
     Engine::Vec2 direction;
+    float deflection = 1;
 
     static StickInput Release() { return {}; }
+    // The thumb resting on the stick where it came down: the unit stands, but as a walker
+    // that has not stopped (so it makes no new start when it moves on). Facing `heading`.
+    static StickInput Rest(float heading);
     // Towards `to` from `from`; released when they coincide.
     static StickInput Towards(Engine::Vec2 from, Engine::Vec2 to);
     // Pointing at a heading (degrees; 0 is +z, 90 is +x).

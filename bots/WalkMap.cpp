@@ -171,25 +171,26 @@ void WalkMap::Exposure(std::vector<float>& exposure, float walkSight, float stop
                 passes[size_t(cell)] += 1;
         }
     }
-    // On its ways it sees what lies near: each pass spread over the cells around it.
-    const int spread = std::max(0, int(std::lround(walkSight / grid_.cell)));
-    std::vector<float> rows(exposure.size(), 0.0f), walked(exposure.size(), 0.0f);
-    for (int r = 0; r < grid_.rows; ++r)
-        for (int c = 0; c < grid_.columns; ++c) {
-            float sum = 0;
-            for (int k = std::max(0, c - spread); k <= std::min(grid_.columns - 1, c + spread); ++k)
-                sum += passes[size_t(grid_.Index(k, r))];
-            rows[size_t(grid_.Index(c, r))] = sum;
-        }
+    // On its ways it sees what lies near, as far as the walls let it: each pass counts for
+    // the cells around it in sight.
+    std::vector<float> walked(exposure.size(), 0.0f);
     float mostWalked = 0;
-    for (int r = 0; r < grid_.rows; ++r)
-        for (int c = 0; c < grid_.columns; ++c) {
-            float sum = 0;
-            for (int k = std::max(0, r - spread); k <= std::min(grid_.rows - 1, r + spread); ++k)
-                sum += rows[size_t(grid_.Index(c, k))];
-            walked[size_t(grid_.Index(c, r))] = sum;
-            mostWalked = std::max(mostWalked, sum);
-        }
+    const int spread = int(std::ceil(walkSight / grid_.cell));
+    for (int cell = 0; cell < CellCount(); ++cell) {
+        const float n = passes[size_t(cell)];
+        if (n <= 0) continue;
+        const Vec2 at = CentreOf(cell);
+        const int pc = cell % grid_.columns, pr = cell / grid_.columns;
+        for (int r = std::max(0, pr - spread); r <= std::min(grid_.rows - 1, pr + spread); ++r)
+            for (int c = std::max(0, pc - spread); c <= std::min(grid_.columns - 1, pc + spread);
+                 ++c) {
+                const int seen = grid_.Index(c, r);
+                if (!grid_.open[size_t(seen)]) continue;
+                const Vec2 p = CentreOf(seen);
+                if (Vec2::Distance(p, at) > walkSight || !ClearSight(at, p)) continue;
+                mostWalked = std::max(mostWalked, walked[size_t(seen)] += n);
+            }
+    }
     // At each place it looks all round, as far as the walls let it.
     std::vector<float> looked(exposure.size(), 0.0f);
     float mostLooked = 0;

@@ -22,6 +22,9 @@ TEST(OptionsTest, ValidCommandLines) {
     EXPECT_TRUE(ParseOptions({"--help"}).options.help);
     const auto watch = ParseOptions({"--demo", "--computer"}).options;
     EXPECT_TRUE(watch.demo && watch.computer);
+    const auto bot = ParseOptions({"--headless", "--bot", "seek", "--skill", "0.8"}).options;
+    EXPECT_EQ(*bot.bot, "seek");
+    EXPECT_FLOAT_EQ(*bot.skill, 0.8f);
     EXPECT_EQ(ParseOptions({}).error, "");
     // The ends of the --seconds range: one frame, and the most frames a run counts.
     EXPECT_EQ(ParseOptions({"--headless", "--seconds", "0.0167"}).error, "");
@@ -53,6 +56,10 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--screenshot", "x.png"}, "--screenshot needs --frames N"},
         {{"--headless", "--screenshot", "x.png", "--frames", "3"}, "--screenshot needs the window"},
         {{"--seconds", "3"}, "--seconds is for --headless runs"},
+        {{"--headless", "--bot", "run"}, "--bot needs \"hide\" or \"seek\""},
+        {{"--headless", "--bot", "hide", "--skill", "1.5"}, "--skill needs a number from 0 to 1"},
+        {{"--headless", "--skill", "0.5"}, "--skill is for a --bot run"},
+        {{"--headless", "--bot", "hide", "--demo"}, "--bot plays the player's side"},
     };
     for (auto& c : cases) {
         std::string error = ParseOptions(c.args).error;
