@@ -8,11 +8,11 @@ if(NOT err MATCHES "not both")
 endif()
 
 # A scene name that is not a level is a bad argument too, found once the build list is read.
-execute_process(COMMAND ${GAME} --headless --frames 5 --scene Level9 --data-dir ${WORK}
+execute_process(COMMAND ${GAME} --headless --frames 5 --scene Level99 --data-dir ${WORK}
                 ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 2)
-  message(FATAL_ERROR "--scene Level9: expected exit code 2, got ${rc}\n${err}")
+  message(FATAL_ERROR "--scene Level99: expected exit code 2, got ${rc}\n${err}")
 endif()
-if(NOT err MATCHES "\"Level9\" is not a level of the build list \\(expected one of: Level1, Level2, Level3\\)")
-  message(FATAL_ERROR "--scene Level9: expected a message naming the levels, got: ${err}")
+if(NOT err MATCHES "\"Level99\" is not a level of the build list \\(expected one of: Level1, Level2, Level3, [^)]*Level10\\)")
+  message(FATAL_ERROR "--scene Level99: expected a message naming the levels, got: ${err}")
 endif()

@@ -109,7 +109,7 @@ class PlayPicture : public ::testing::Test {
 };
 
 TEST_F(PlayPicture, MenuShowsEveryLevelWholeBetweenTheTitleAndTheButtons) {
-    for (int level = 1; level <= 3; ++level) {
+    for (int level = 1; level < Engine::SceneManager::SceneCountInBuildSettings(); ++level) {
         SCOPED_TRACE(level);
         TestSupport::GameHarness fresh;
         StartOn(level);
@@ -161,7 +161,7 @@ TEST_F(PlayPicture, TheHudShowsTheTimeAtTheTopCentreTheCoinsAndTheCountdownInThe
 }
 
 TEST_F(PlayPicture, ThePlayersUnitStaysClearOfThePanelsWhereverItStands) {
-    for (int level = 1; level <= 3; ++level) {
+    for (int level = 1; level < Engine::SceneManager::SceneCountInBuildSettings(); ++level) {
         SCOPED_TRACE(level);
         TestSupport::GameHarness fresh;
         StartOn(level);

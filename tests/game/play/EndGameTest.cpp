@@ -35,6 +35,7 @@ class EndGame : public TestSupport::PlayFixture {
 };
 
 TEST_F(EndGame, TheMainButtonStoresTheProgressAndLoadsTheLevelItNames) {
+    const int last = Engine::SceneManager::SceneCountInBuildSettings() - 1;
     struct Case {
         const char* name;
         int level, lastOpen;
@@ -47,7 +48,7 @@ TEST_F(EndGame, TheMainButtonStoresTheProgressAndLoadsTheLevelItNames) {
         {"a win below the highest opened keeps it", 1, 3, true, "{\"Level\":2}", 3, "Level2"},
         {"a loss replays the level", 2, 2, false, "{\"Level\":2}", 2, "Level2"},
         // Past the last level play starts again at level 1; every level stays open.
-        {"a win on the last level deletes the record", 3, 3, true, "", 4, "Level1"},
+        {"a win on the last level deletes the record", last, last, true, "", last + 1, "Level1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -29,29 +29,38 @@ class LevelMenu : public TestSupport::PlayFixture {
     }
 };
 
+// The locks the level window should show: open up to `opened`, locked after.
+std::string Opened(int opened) {
+    const int levels = Engine::SceneManager::SceneCountInBuildSettings() - 1;
+    std::string out;
+    for (int level = 1; level <= levels; ++level)
+        out += level <= std::max(1, opened) ? 'o' : 'x';
+    return out;
+}
+
 TEST_F(LevelMenu, OpensTheFirstLevelAlwaysAndEveryLevelUpToTheHighestOpened) {
     struct Case {
         int lastOpen;  // -1: none stored
-        const char* locks;
-    } cases[] = {{-1, "oxx"}, {1, "oxx"}, {2, "oox"}, {7, "ooo"}};
+        int opened;
+    } cases[] = {{-1, 1}, {1, 1}, {2, 2}, {7, 7}, {99, 99}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lastOpen);
         GameHarness fresh;
         StartOn(1, c.lastOpen);
         Press("Canvas/MenuHud/BtnLevels");
-        EXPECT_EQ(Locks(), c.locks);
+        EXPECT_EQ(Locks(), Opened(c.opened));
     }
 }
 
 TEST_F(LevelMenu, ChoosingALevelStoresItRaisesTheHighestOpenedAndShowsTheSecondPanel) {
     StartOn(1, 2);
     Press("Canvas/MenuHud/BtnLevels");
-    ASSERT_EQ(Locks(), "oox");
+    ASSERT_EQ(Locks(), Opened(2));
     // The lock is only shown: level 3 can be chosen all the same.
     ASSERT_TRUE(Engine::ui::ClickButtonByPath("Canvas/LevelsMenu/Window/Card/Grid/Slot3/Level"));
     EXPECT_EQ(Engine::Preferences::GetString("model"), "{\"Level\":3}");
     EXPECT_EQ(Engine::Preferences::GetInt("LastOpen"), 3);
-    EXPECT_EQ(Locks(), "ooo") << "the same choice's refresh shows the new level open";
+    EXPECT_EQ(Locks(), Opened(3)) << "the same choice's refresh shows the new level open";
     EXPECT_EQ(Engine::Preferences::GetInt(Game::SelectLevel::kNoShowMenuLevelKey), 0)
         << "stored as 1, then as 0 by the refresh";
     EXPECT_GE(GameHarness::IndexOf("SoExecutat", GameHarness::IndexOf("Select")), 0);
