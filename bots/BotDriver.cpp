@@ -65,9 +65,10 @@ void BotDriver::OnPollEvents() {
         mapLevel_ = now.levelId;
         map_.Reset(now.levelId ? MapReader::Read() : WalkGrid{});
     }
-    if (now.panel != lastPanel_) {
+    // An advertisement over a screen leaves the screen where it was.
+    if (now.panel != lastPanel_ && now.panel != Panel::Advertisement) {
         if (now.panel == Panel::Game && lastPanel_ == Panel::Menu) gameSince_ = now.time;
-        if (now.panel == Panel::EndOfGame) {
+        if (now.panel == Panel::EndOfGame && lastPanel_ == Panel::Game) {
             ++gamesSeen_;
             lastOutcome_ = now.endTitle;
             if (settings_.log) {

@@ -15,6 +15,8 @@
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClickByPath.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIRect.h"
 #include "game/model/GameView.h"
 #include "game/model/LevelView.h"
 #include "shell/LevelsWindow.h"
@@ -33,8 +35,10 @@ namespace {
 using Engine::Vec2;
 using Engine::Vec3;
 
-// The full-screen advertisement's cover (and the start-up cover, which uses it too).
+// What covers the whole screen: a full-screen advertisement, and the start-up splash that
+// waits for the first one.
 constexpr std::string_view kAdvertisementCover = "AdsOverlay/FullScreen";
+constexpr std::string_view kStartCover = "Canvas/StartCover";
 // A body is seen when its middle is on the screen.
 constexpr float kBodyMiddle = 0.9f;
 
@@ -66,7 +70,8 @@ class Screen {
 };
 
 Panel PanelOnTop(const Game::GameView* view) {
-    if (Shown(Engine::FindByPath(kAdvertisementCover))) return Panel::Advertisement;
+    if (Shown(Engine::FindByPath(kAdvertisementCover)) || Shown(Engine::FindByPath(kStartCover)))
+        return Panel::Advertisement;
     if (const Game::LevelsWindow* levels = Game::LevelsWindow::obj.Get();
         levels && levels->IsOpen())
         return Panel::LevelWindow;
@@ -161,9 +166,17 @@ void ScreenReader::Read(ScreenView& view) {
 
     const Game::GameView* game = Game::GameView::obj.Get();
     view.panel = PanelOnTop(game);
+    // A button counts when a finger on its middle would press it: shown, clickable and not
+    // under anything else.
     for (std::string_view path : Buttons::kAll) {
-        const Engine::ui::Button* button = Engine::ui::FindButtonByPath(path);
-        if (button && button->CanClick()) view.buttons.emplace_back(path);
+        Engine::ui::Button* button = Engine::ui::FindButtonByPath(path);
+        if (!button || !button->CanClick()) continue;
+        auto* rect = button->GetGameObject().GetComponent<Engine::ui::UIRect>();
+        if (!rect) continue;
+        const Engine::ui::Rect r = rect->ScreenRect();
+        if (Engine::ui::EventSystem::ButtonAt({r.x + r.width * 0.5f, r.y + r.height * 0.5f}) ==
+            button)
+            view.buttons.emplace_back(path);
     }
     if (game) {
         if (const Game::UI::EndGameHud* end = game->EndGameHud.Get();
