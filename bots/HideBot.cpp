@@ -26,7 +26,7 @@ constexpr float kVisitForgotten = 10.0f;
 // A better hideout must beat the one the bot stands at by this much before it moves again.
 constexpr float kStayUnlessBetterBy = 3.0f;
 // Metres of walking worth one point of a hideout's score.
-constexpr float kWalkCost = 0.3f;
+constexpr float kWalkCost = 0.5f;
 // How far a roaming seeker sees around the ways it walks (its circle).
 constexpr float kSeekerSight = 3.0f;
 // How much being in a roaming seeker's view weighs against a hideout, in points.
@@ -161,6 +161,24 @@ void HideBot::GoTo(const WalkMap& map, Aim aim, int cell, Vec2 point) {
     map.WayTo(cell, previous_, way_);
 }
 
+bool HideBot::Still(const std::vector<Vec2>& points, Vec2 p) {
+    return std::any_of(points.begin(), points.end(),
+                       [&](Vec2 q) { return Vec2::Distance(p, q) < 0.5f; });
+}
+
+void HideBot::KeepWay(const WalkMap& map, float now) {
+    // The way in hand is kept while none of it runs near where the seeker was just seen: a
+    // way chosen anew each time would swing between the two sides of a wall.
+    bool endangered = way_.empty() || way_.back() != goal_;
+    if (!endangered && Recent(now))
+        for (int cell : way_)
+            if (risk_[size_t(cell)] >= 0.5f * kRiskNearSeeker) {
+                endangered = true;
+                break;
+            }
+    if (endangered) map.WayTo(goal_, previous_, way_);
+}
+
 bool HideBot::Visited(Vec2 p, float now) const {
     return std::any_of(visited_.begin(), visited_.end(), [&](const Visit& v) {
         return Vec2::Distance(v.position, p) < 0.5f && now - v.time < kVisitForgotten;
@@ -183,7 +201,7 @@ void HideBot::Plan(const ScreenView& now, const WalkMap& map, Vec2 me) {
     // A flight is seen through before anything else is thought of.
     if (aim_ == Aim::Flee && now.time < fleeUntil_ && goal_ >= 0 &&
         Vec2::Distance(me, goalPoint_) > 0.5f) {
-        map.WayTo(goal_, previous_, way_);
+        KeepWay(map, now.time);
         return;
     }
     if (InDanger(map, me, now.time)) {
@@ -211,6 +229,14 @@ void HideBot::Plan(const ScreenView& now, const WalkMap& map, Vec2 me) {
         }
         return cell >= 0;
     };
+    // A cage or coin set out for is gone on to while it is there and stays clear.
+    if ((aim_ == Aim::Rescue || aim_ == Aim::Coin) && goal_ >= 0 &&
+        Still(aim_ == Aim::Rescue ? cages_ : coins_, goalPoint_) &&
+        !UnderAnyCone(goalPoint_, 1.0f) &&
+        (!Recent(now.time) || fromSeeker_[size_t(goal_)] >= 0.7f * kSafeFromSeeker)) {
+        KeepWay(map, now.time);
+        return;
+    }
     int cell;
     Vec2 point;
     if (nearest(cages_, kRescueReach, false, cell, point))
@@ -222,7 +248,7 @@ void HideBot::Plan(const ScreenView& now, const WalkMap& map, Vec2 me) {
     if (best < 0) return;
     if (aim_ == Aim::Hide && goal_ >= 0 && !UnderAnyCone(goalPoint_, 1.0f) &&
         HideoutScore(map, goal_, now.time) + kStayUnlessBetterBy >= score) {
-        if (!arrived_) map.WayTo(goal_, previous_, way_);
+        if (!arrived_) KeepWay(map, now.time);
         return;
     }
     GoTo(map, Aim::Hide, best, map.CentreOf(best));

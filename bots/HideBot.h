@@ -36,6 +36,8 @@ class HideBot {
     float HideoutScore(const WalkMap& map, int cell, float now) const;
     bool Safe(const WalkMap& map, int cell, float now) const;
     bool Visited(Engine::Vec2 p, float now) const;
+    static bool Still(const std::vector<Engine::Vec2>& points, Engine::Vec2 p);
+    void KeepWay(const WalkMap& map, float now);
     bool UnderAnyCone(Engine::Vec2 p, float margin) const;
     void GoTo(const WalkMap& map, Aim aim, int cell, Engine::Vec2 point);
     void WeighRisk(const WalkMap& map, float now);
