@@ -21,8 +21,10 @@
 #include "shell/PoolTemplates.h"
 #include "shell/StartCoverLayout.h"
 #include "shell/UiFactory.h"
+#include "shell/WorldHudLayout.h"
 #include "ui/EndGameHud.h"
 #include "ui/GameHud.h"
+#include "ui/UnitsHolderHud.h"
 #include "ui/pool/ComponentPoolFactory.h"
 #include "units/CameraFollower.h"
 
@@ -68,6 +70,8 @@ void BuildShellScene(Engine::Scene& scene) {
     // Back to front: the game, the menu, the end of a game, the level window, then the
     // start-up cover over all.
     UI::GameHud* gameHud = BuildGameHud(canvas);
+    UI::UnitsHolderHud* unitsHolder = BuildUnitsHolder(gameHud->GetTransform());
+    gameHud->TrRadarIcon = BuildRadarIcon(gameHud->GetTransform());
     const MenuPanels menu = BuildMenu(canvas);
     const EndGameScreen end = BuildEndGameHud(canvas);
     LevelsWindow* levels = nullptr;
@@ -103,6 +107,7 @@ void BuildShellScene(Engine::Scene& scene) {
     view->btnMoreTime = end.btnMoreTime;
     view->MenuHud = menu.menu;
     view->GameHud = gameHud;
+    view->UnitsHolderHud = unitsHolder;
     view->EndGameHud = end.hud;
     view->CameraFollower = follower;
     view->CagesPool = pools.cages;

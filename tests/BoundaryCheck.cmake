@@ -63,6 +63,10 @@ endfunction()
 set(upward_allowed
   # The player's control steers by the stick on the game HUD.
   "units/player/PlayerLiveState.cpp -> ui/GameHud.h"
+  # The world's cages, coin sparks and footstep marks come from the shell's instance pools.
+  "world/CagesManager.cpp -> ui/pool/ComponentPoolFactory.h"
+  "world/CoinsManager.cpp -> ui/pool/ComponentPoolFactory.h"
+  "world/HearStepsManager.cpp -> ui/pool/ComponentPoolFactory.h"
   # The level start of the mode holder reads the configuration and switches the game's state
   # machine to a new unload state.
   "shell/MyGameManager.cpp -> game/GameStartBehaviour.h"

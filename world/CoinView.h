@@ -1,4 +1,6 @@
 #pragma once
+// A coin lying in the level: it spins while it waits, and once collected it shakes, shrinks
+// to nothing and stays invisible for the rest of the game. Uncollected while enabled.
 
 #include "engine/Component.h"
 
@@ -10,11 +12,13 @@ struct CoinViewDef {
     float hideScaleDuration = 0.25f;
 };
 
-// A coin lying in the level; collecting joins with the coins feature.
 class CoinView final : public Engine::Script {
   public:
+    // Seconds of the shake, and the delay before the shrink.
     float _shakeScaleDuration = 1;
+    // Seconds of the shrink.
     float _hideScaleDuration = 0.25f;
+    // Coins this coin is worth.
     int Value = 1;
 
     void Setup(const CoinViewDef& def) {
@@ -22,6 +26,14 @@ class CoinView final : public Engine::Script {
         _shakeScaleDuration = def.shakeScaleDuration;
         _hideScaleDuration = def.hideScaleDuration;
     }
+
+    // Disables the coin (the spin stops and it counts as collected), shakes it and then
+    // shrinks it to nothing; the object stays in the scene.
+    void Collect();
+
+  protected:
+    // A degree about each of its own axes, every frame.
+    void Update() override;
 };
 
 }  // namespace Game

@@ -2,24 +2,68 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/Log.h"
 #include "core/injection/Context.h"
+#include "core/injection/Injector.h"
+#include "core/ui/Mediator.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "game/GameStartBehaviour.h"
 #include "game/model/GameModel.h"
+#include "game/model/GameView.h"
 #include "game/model/LevelView.h"
 #include "game/states/GameMenuState.h"
 #include "game/states/GameState.h"
 #include "units/GameManager.h"
 #include "units/UnitView.h"
 #include "units/enemy/EnemyController.h"
+#include "world/CagesManager.h"
+#include "world/CoinsManager.h"
+#include "world/HearStepsManager.h"
+#include "world/RescueUnitsManager.h"
 
 namespace Game::Level {
 namespace {
+// The world's managers of a game, on the level's own object so that they go with the level.
+class ComputerWorld final : public Engine::Script {
+  public:
+    void Attach(Injection::Context& root) {
+        Injection::Injector& injector = *root.Get<Injection::Injector>();
+        Engine::Ref<GameView> view = root.Get<GameView>();
+        Engine::Ref<LevelView> level = root.Get<LevelView>();
+        Add<GameView>(injector, std::make_shared<CagesManager>(), view.Get());
+        Add<LevelView>(injector, std::make_shared<RescueUnitsManager>(), level.Get());
+        Add<LevelView>(injector, std::make_shared<CoinsManager>(), level.Get());
+        // Nobody watches for the marks of the steps.
+        Add<LevelView>(injector, std::make_shared<HearStepsManager>(false), level.Get());
+    }
+    void Detach() {
+        std::vector<std::shared_ptr<Core::UI::Mediator<>>> mediators;
+        mediators.swap(_mediators);
+        for (const auto& mediator : mediators)
+            mediator->Unmediate();
+    }
+
+  protected:
+    void OnDestroy() override { Detach(); }
+
+  private:
+    template <class T>
+    void Add(Injection::Injector& injector, std::shared_ptr<Core::UI::Mediator<T>> mediator,
+             T* view) {
+        injector.Inject(static_cast<Injection::Injectable&>(*mediator));
+        _mediators.push_back(mediator);
+        mediator->Mediate(view);
+    }
+
+    std::vector<std::shared_ptr<Core::UI::Mediator<>>> _mediators;
+};
+
 // A person watching a headless run reads the catches from the log.
 void LogCatch(UnitView* unit) {
     if (!unit) return;
@@ -62,6 +106,9 @@ std::size_t StartComputerRun(Injection::Context& root) {
         manager->CreateEnemy(*unit, i != 0);
         ++made;
     }
+    Engine::GameObject& levelObject = level->GetGameObject();
+    if (!levelObject.GetComponent<ComputerWorld>())
+        levelObject.AddComponent<ComputerWorld>()->Attach(root);
     return made;
 }
 
@@ -69,8 +116,13 @@ bool TryStartComputerRun() {
     GameStartBehaviour* start = GameStartBehaviour::obj.Get();
     if (!start || !start->Context() || !start->gameStatManager) return false;
     // The menu comes up once the level is loaded and its view and bounds are installed.
-    if (!dynamic_cast<States::GameMenuState*>(start->gameStatManager->Current())) return false;
     static Engine::Ref<LevelView> startedFor;
+    if (!dynamic_cast<States::GameMenuState*>(start->gameStatManager->Current())) {
+        // A game played meanwhile brings its own world.
+        if (LevelView* level = startedFor.Get())
+            if (auto* world = level->GetGameObject().GetComponent<ComputerWorld>()) world->Detach();
+        return false;
+    }
     Engine::Ref<LevelView> level = start->Context()->Get<LevelView>();
     if (level == startedFor) return false;
     startedFor = level;

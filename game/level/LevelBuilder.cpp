@@ -186,7 +186,8 @@ void BuildLevel(const LevelFile& level, Engine::Scene& scene, const std::functio
         auto* box = door->AddComponent<Engine::BoxCollider>();
         box->SetCenter({width * 0.5f, size.y * 0.5f, 0});
         box->SetSize(size);
-        door->AddComponent<DoorView>()->Setup({.angleOffset = entry.angleOffset,
+        door->AddComponent<DoorView>()->Setup({.box = box,
+                                               .angleOffset = entry.angleOffset,
                                                .lerpFactor = entry.lerpFactor,
                                                .speedFading = entry.speedFading});
         Engine::GameObject* leaf = Child("Leaf", door->GetTransform());

@@ -14,6 +14,7 @@ namespace Game {
 namespace UI {
 class GameHud;
 class EndGameHud;
+class UnitsHolderHud;
 }  // namespace UI
 namespace UI::Pool {
 class ComponentPoolFactory;
@@ -28,7 +29,7 @@ class GameView final : public Engine::Script {
     Engine::Ref<Engine::GameObject> btnMoreTime;
     Engine::Ref<Game::MenuHud> MenuHud;
     Engine::Ref<UI::GameHud> GameHud;
-    // The remaining-hiders panel (UnitsHolderHud) joins here, with its type.
+    Engine::Ref<UI::UnitsHolderHud> UnitsHolderHud;
     Engine::Ref<UI::EndGameHud> EndGameHud;
     Engine::Ref<Game::CameraFollower> CameraFollower;
     Engine::Ref<UI::Pool::ComponentPoolFactory> CagesPool;

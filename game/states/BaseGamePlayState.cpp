@@ -15,6 +15,9 @@
 #include "units/CameraFollower.h"
 #include "units/GameManager.h"
 #include "units/UnitView.h"
+#include "world/CagesManager.h"
+#include "world/CoinsManager.h"
+#include "world/RescueUnitsManager.h"
 
 namespace Game::States {
 
@@ -22,8 +25,9 @@ void BaseGamePlayState::Initialize() {
     SetGameHudActive(true);
     _startTime =
         Engine::Time::time() + _config->GetValue(Config::GameParam::GameStartDelayDuration);
-    // The cages manager (on the GameView), then the rescue and the coins managers (on the
-    // LevelView) are attached here, in that order, when they join the game.
+    AddMediator<GameView>(std::make_shared<CagesManager>(), _gameView.Get());
+    AddMediator<LevelView>(std::make_shared<RescueUnitsManager>(), _levelView.Get());
+    AddMediator<LevelView>(std::make_shared<CoinsManager>(), _levelView.Get());
 }
 
 void BaseGamePlayState::Dispose() {

@@ -6,10 +6,13 @@
 #include "game/model/LevelView.h"
 #include "ui/EndGameHudMediator.h"
 #include "ui/GameHudMediator.h"
+#include "ui/RadarHudMediator.h"
+#include "ui/UnitsHolderHudMediator.h"
 #include "units/CameraFollower.h"
 #include "units/GameManager.h"
 #include "units/UnitView.h"
 #include "units/player/PlayerController.h"
+#include "world/HearStepsManager.h"
 
 namespace Game::States {
 namespace {
@@ -33,9 +36,11 @@ void GamePlayHideState::Initialize() {
     Log::Info("InitializeMediator");
     GameView& view = *_gameView;
     AddMediator<UI::GameHud>(UI::GameHudMediator::Create(true), view.GameHud.Get());
-    // Then, in this order as they join the game: the units holder (hiding) on the
-    // UnitsHolderHud, the seeker's radar icon on the GameHud, and the hearing of steps
-    // (effects not shown) on the LevelView.
+    AddMediator<UI::UnitsHolderHud>(std::make_shared<UI::UnitsHolderHudMediator>(true),
+                                    view.UnitsHolderHud.Get());
+    AddMediator<UI::GameHud>(std::make_shared<UI::RadarHudMediator>(), view.GameHud.Get());
+    // The player hides: the seeker hears the steps, nobody sees marks of them.
+    AddMediator<LevelView>(std::make_shared<HearStepsManager>(false), _levelView.Get());
     SubscribeOneSecondTick();
 }
 

@@ -9,11 +9,13 @@
 #include "ui/EndGameHudMediator.h"
 #include "ui/GameHud.h"
 #include "ui/GameHudMediator.h"
+#include "ui/UnitsHolderHudMediator.h"
 #include "units/CameraFollower.h"
 #include "units/GameManager.h"
 #include "units/Joystick.h"
 #include "units/UnitView.h"
 #include "units/player/PlayerController.h"
+#include "world/HearStepsManager.h"
 
 namespace Game::States {
 namespace {
@@ -38,9 +40,11 @@ void GamePlaySeekState::Initialize() {
     seeker.SetOutline(view.OutlineMaterials);
     Log::Info("InitializeMediator111");
     AddMediator<UI::GameHud>(UI::GameHudMediator::Create(false), view.GameHud.Get());
-    // Then, in this order as they join the game: the units holder (seeking) on the
-    // UnitsHolderHud and the hearing of steps (effects shown) on the LevelView. A seek game
-    // has no radar icon.
+    AddMediator<UI::UnitsHolderHud>(std::make_shared<UI::UnitsHolderHudMediator>(false),
+                                    view.UnitsHolderHud.Get());
+    // The player seeks: footstep marks show where the unseen hiders set off. A seek game has
+    // no radar icon.
+    AddMediator<LevelView>(std::make_shared<HearStepsManager>(true), _levelView.Get());
     SubscribeOneSecondTick();
 }
 

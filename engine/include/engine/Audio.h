@@ -16,8 +16,8 @@ class Audio {
     // True while a device is open.
     static bool IsAvailable();
     // Plays a named effect: "click", "footstep", "coin", "caught", "rescue", "tick", "win",
-    // "lose". False (with one warning per name) for an unknown name; true and silent when no
-    // device is open. volume is 0..1.
+    // "lose", "door". False (with one warning per name) for an unknown name; true and silent
+    // when no device is open. volume is 0..1.
     static bool Play(std::string_view effect, float volume = 1.0f);
     static bool HasEffect(std::string_view effect);
     static const std::vector<std::string_view>& EffectNames();

@@ -10,8 +10,8 @@ namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
 
-constexpr std::array<std::string_view, 8> kNames = {"click",  "footstep", "coin", "caught",
-                                                    "rescue", "tick",     "win",  "lose"};
+constexpr std::array<std::string_view, 9> kNames = {"click", "footstep", "coin", "caught", "rescue",
+                                                    "tick",  "win",      "lose", "door"};
 
 float NoteHz(int semitonesFromA4) {
     return 440.0f * std::pow(2.0f, semitonesFromA4 / 12.0f);
@@ -159,6 +159,14 @@ std::vector<float> SynthesizeEffect(std::string_view name, int rate) {
         }
         m.Tone(0.75f, 0.5f, NoteHz(-5), NoteHz(-6), 0.5f, 2, 2.5f, 6, 0.015f);
         return m.Finish(0.55f);
+    }
+    if (name == "door") {
+        // A wooden knock, then a short creak of the hinge.
+        Mixer m(rate, 0.32f);
+        m.Noise(0, 0.07f, 450, 1.0f, 45);
+        m.Tone(0, 0.06f, 180, 110, 0.5f, 0, 45);
+        m.Tone(0.04f, 0.26f, 330, 250, 0.22f, 1, 6, 23, 0.06f);
+        return m.Finish(0.4f);
     }
     return {};
 }

@@ -17,7 +17,8 @@ void Transform::Changed() {
     dirty_ = rotationDirty_ = inverseDirty_ = true;
     ++worldVersion_;
     if (watchers_ && !listedAt_) ChangedTransforms::List(*this);
-    for (Transform* c : children_) c->Changed();
+    for (Transform* c : children_)
+        c->Changed();
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -80,11 +81,14 @@ void Transform::SetRotation(Quaternion q) {
 
 Vec3 Transform::LossyScale() const {
     Vec3 s = localScale_;
-    for (Transform* p = parent_; p; p = p->parent_) s = Vec3::Scale(s, p->localScale_);
+    for (Transform* p = parent_; p; p = p->parent_)
+        s = Vec3::Scale(s, p->localScale_);
     return s;
 }
 
-void Transform::Rotate(Vec3 eulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees)); }
+void Transform::Rotate(Vec3 eulerDegrees) {
+    SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees));
+}
 
 void Transform::LookAt(Vec3 worldPoint) {
     Vec3 f = (worldPoint - Position()).Normalized();
@@ -162,8 +166,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 int Transform::GetSiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : std::vector<Transform*>{};
     if (parent_) {
+        const auto& list = parent_->children_;
         auto it = std::find(list.begin(), list.end(), this);
         return int(it - list.begin());
     }

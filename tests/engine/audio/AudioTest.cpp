@@ -36,7 +36,7 @@ TEST(SoundSynth, EveryEffectIsShortAudibleAndDeterministic) {
         EXPECT_LT(std::fabs(samples.back()), 0.05f) << name;
         EXPECT_EQ(samples, Desktop::SynthesizeEffect(name, 44100)) << name;
     }
-    EXPECT_EQ(Audio::EffectNames().size(), 8u);
+    EXPECT_EQ(Audio::EffectNames().size(), 9u);
     EXPECT_TRUE(Desktop::SynthesizeEffect("trumpet", 44100).empty());
 }
 

@@ -2,12 +2,13 @@
 
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "support/AllocationCounter.h"
 
 using namespace Engine;
 
 namespace {
 class TransformTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Runtime::Reset(); }
     void TearDown() override { Runtime::Reset(); }
 };
@@ -23,7 +24,9 @@ struct HeadingCase {
     Vec3 forward;
     Vec3 right;
 };
-void PrintTo(const HeadingCase& c, std::ostream* os) { *os << "heading " << c.heading; }
+void PrintTo(const HeadingCase& c, std::ostream* os) {
+    *os << "heading " << c.heading;
+}
 
 class HeadingTest : public TransformTest, public ::testing::WithParamInterface<HeadingCase> {};
 }  // namespace
@@ -62,7 +65,8 @@ TEST_F(TransformTest, EulerAnglesReadBackInZeroTo360) {
 TEST_F(TransformTest, EulerOrderIsZThenXThenY) {
     // z roll first, then x pitch, then y yaw: yaw(90) * pitch(90) applied to +x after roll(90).
     Quaternion q = Quaternion::Euler(90, 90, 90);
-    Quaternion composed = Quaternion::Euler(0, 90, 0) * Quaternion::Euler(90, 0, 0) * Quaternion::Euler(0, 0, 90);
+    Quaternion composed =
+        Quaternion::Euler(0, 90, 0) * Quaternion::Euler(90, 0, 0) * Quaternion::Euler(0, 0, 90);
     ExpectNear(q * Vec3{1, 0, 0}, composed * Vec3{1, 0, 0});
     ExpectNear(q * Vec3{0, 0, 1}, composed * Vec3{0, 0, 1});
 }
@@ -112,4 +116,8 @@ TEST_F(TransformTest, SiblingIndexOrdersChildrenAndRoots) {
     EXPECT_EQ(p.Find("b"), &b);
     EXPECT_EQ(p.Find("missing"), nullptr);
     EXPECT_EQ(p.GetSiblingIndex(), 0);
+    // A pool asks every time it hands an instance out.
+    const TestSupport::AllocationScope scope;
+    EXPECT_EQ(c.GetSiblingIndex() + p.GetSiblingIndex(), 0);
+    EXPECT_EQ(scope.Count(), 0u) << "reading a sibling index copies no list";
 }

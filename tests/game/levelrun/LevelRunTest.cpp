@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -26,7 +27,10 @@
 #include "support/GameHarness.h"
 #include "units/GameManager.h"
 #include "units/UnitView.h"
+#include "units/enemy/EnemyController.h"
+#include "units/nodes/GoToLastSeePlayerPositionNode.h"
 #include "units/nodes/Node.h"
+#include "units/nodes/PathToRandomPositionNode.h"
 
 namespace {
 using Engine::Vec2;
@@ -54,11 +58,30 @@ struct UnitTrack {
     int worstOffMeshFrame = -1;
     int frame = 0;  // the run's frame, for the node callback
     std::string lastNode;
+    // Walks that set out for a sound the unit had heard (a seeker's), by frame.
+    std::vector<int> walksToSounds;
 
     void OnNode(const std::shared_ptr<Game::Enemy::Node>& node) {
         if (frame < kRunFrames) ++nodeEntriesPerWindow[frame / kWindowFrames];
         lastNode = node->ToString();
+        // The node reports itself before its entry work reads the remembered sound.
+        if (HeadsForTheSound(*node)) walksToSounds.push_back(frame);
     }
+
+  private:
+    bool HeadsForTheSound(const Game::Enemy::Node& node) const {
+        const bool walksToIt =
+            dynamic_cast<const Game::Enemy::PathToRandomPositionNode*>(&node) ||
+            dynamic_cast<const Game::Enemy::GoToLastSeePlayerPositionNode*>(&node);
+        if (!walksToIt || !manager) return false;
+        for (const auto& enemy : manager->Enemies())
+            if (enemy->View() == view.Get() && !enemy->View()->IsVictim())
+                return enemy->LastHearVictim.SqrLength() >= 1e-10f;
+        return false;
+    }
+
+  public:
+    std::shared_ptr<Game::GameManager> manager;
 };
 
 struct Catch {
@@ -71,6 +94,9 @@ struct LevelRun {
     std::string scene;
     std::vector<std::unique_ptr<UnitTrack>> units;
     std::vector<Catch> catches;
+    // Where sounds were made, by frame.
+    std::vector<std::pair<int, Vec2>> sounds;
+    int frame = 0;
     std::vector<Vec2> finalPositions;
     std::vector<std::string> problems;
 
@@ -81,6 +107,12 @@ struct LevelRun {
                 if (u->caughtFrame < 0) u->caughtFrame = u->frame;
             }
     }
+    void OnRescued(Game::UnitView* unit) {
+        for (auto& u : units)
+            if (u->view.Get() == unit) rescues.push_back({u->frame, u->name});
+    }
+    void OnSound(Engine::Vec3 at) { sounds.push_back({frame, {at.x, at.z}}); }
+    std::vector<Catch> rescues;
 };
 
 float OffMesh(Vec2 p) {
@@ -117,6 +149,7 @@ LevelRun RunLevel(int buildIndex, uint32_t seed) {
         Game::UnitView& view = *level->Units[i];
         track->name = view.GetGameObject().Name() + " (" + view.BehaviourGraph + ")";
         track->view = &view;
+        track->manager = manager;
         track->windowStart = view.Position();
         view.NodeEntered.Add(Game::Core::Bind<&UnitTrack::OnNode>(track.get()));
         run.units.push_back(std::move(track));
@@ -131,8 +164,11 @@ LevelRun RunLevel(int buildIndex, uint32_t seed) {
         u->hider = u->view->IsVictim();
     EXPECT_FALSE(run.units.at(0)->hider) << "the level's first unit seeks";
     manager->UNIT_KILLED.Add(Game::Core::Bind<&LevelRun::OnKilled>(&run));
+    manager->UNIT_SOUND.Add(Game::Core::Bind<&LevelRun::OnSound>(&run));
+    manager->UNIT_RESCUED.Add(Game::Core::Bind<&LevelRun::OnRescued>(&run));
 
     for (int frame = 0; frame < kRunFrames; ++frame) {
+        run.frame = frame;
         for (auto& u : run.units)
             u->frame = frame;
         game.Frames(1);
@@ -153,6 +189,8 @@ LevelRun RunLevel(int buildIndex, uint32_t seed) {
     }
 
     manager->UNIT_KILLED.Remove(Game::Core::Bind<&LevelRun::OnKilled>(&run));
+    manager->UNIT_SOUND.Remove(Game::Core::Bind<&LevelRun::OnSound>(&run));
+    manager->UNIT_RESCUED.Remove(Game::Core::Bind<&LevelRun::OnRescued>(&run));
     for (auto& u : run.units) {
         if (Game::UnitView* view = u->view.Get()) {
             view->NodeEntered.Remove(Game::Core::Bind<&UnitTrack::OnNode>(u.get()));
@@ -172,6 +210,12 @@ std::string Describe(const LevelRun& run) {
     out << run.scene << ":";
     for (const Catch& c : run.catches)
         out << " caught " << c.unit << " at " << c.frame / float(kFps) << " s;";
+    for (const Catch& r : run.rescues)
+        out << " freed " << r.unit << " at " << r.frame / float(kFps) << " s;";
+    out << " " << run.sounds.size() << " sounds";
+    if (!run.sounds.empty())
+        out << ", the first at " << run.sounds.front().first / float(kFps) << " s";
+    out << "; the seeker set out for " << run.units.at(0)->walksToSounds.size() << " of them";
     for (const auto& u : run.units) {
         out << "\n  " << u->name << " nodes";
         for (int n : u->nodeEntriesPerWindow)
@@ -188,9 +232,21 @@ void CheckRun(const LevelRun& run) {
     SCOPED_TRACE(Describe(run));
     EXPECT_TRUE(run.problems.empty()) << run.problems.front();
     EXPECT_FALSE(run.catches.empty()) << run.scene << ": the seeker caught nobody in a minute";
-    std::set<std::string> caught;
-    for (const Catch& c : run.catches)
-        EXPECT_TRUE(caught.insert(c.unit).second) << c.unit << " was caught twice";
+    // Hiders push doors, take coins and free each other: the seeker hears it and goes there.
+    EXPECT_FALSE(run.units.at(0)->walksToSounds.empty())
+        << run.scene << ": the seeker never went to a sound it heard";
+    // A unit is caught again only once a free hider has let it out of its cage.
+    for (const auto& u : run.units) {
+        std::vector<int> events;  // frame, positive for a catch, negative for a rescue
+        for (const Catch& c : run.catches)
+            if (c.unit == u->name) events.push_back(c.frame * 2 + 1);
+        for (const Catch& r : run.rescues)
+            if (r.unit == u->name) events.push_back(r.frame * 2);
+        std::sort(events.begin(), events.end());
+        for (size_t i = 0; i < events.size(); ++i)
+            EXPECT_EQ(events[i] % 2, i % 2 == 0 ? 1 : 0)
+                << u->name << (i % 2 == 0 ? " was caught twice" : " was freed uncaught");
+    }
     for (const auto& u : run.units)
         if (!u->hider) {
             EXPECT_LT(u->caughtFrame, 0) << "the seeker " << u->name << " was caught";
@@ -238,6 +294,10 @@ TEST(LevelRunDeterminismTest, TheSameSeedCatchesInTheSameFramesAndEndsInTheSameP
     EXPECT_NE(first.finalPositions, other.finalPositions) << "the seed steers the run";
     ASSERT_FALSE(first.catches.empty());
     EXPECT_EQ(first.catches, second.catches);
+    EXPECT_EQ(first.rescues, second.rescues);
+    ASSERT_FALSE(first.sounds.empty());
+    EXPECT_EQ(first.sounds, second.sounds);
+    EXPECT_EQ(first.units.at(0)->walksToSounds, second.units.at(0)->walksToSounds);
     ASSERT_EQ(first.finalPositions.size(), second.finalPositions.size());
     for (size_t i = 0; i < first.finalPositions.size(); ++i) {
         EXPECT_EQ(first.finalPositions[i].x, second.finalPositions[i].x) << first.units[i]->name;

@@ -11,10 +11,17 @@
 #include "shell/MenuHud.h"
 #include "ui/EndGameHud.h"
 #include "ui/GameHud.h"
+#include "ui/GameHudMediator.h"
+#include "ui/RadarHudMediator.h"
+#include "ui/UnitsHolderHudMediator.h"
 #include "units/CameraFollower.h"
 #include "units/Joystick.h"
 #include "units/enemy/EnemyController.h"
 #include "units/player/PlayerController.h"
+#include "world/CagesManager.h"
+#include "world/CoinsManager.h"
+#include "world/HearStepsManager.h"
+#include "world/RescueUnitsManager.h"
 
 namespace {
 
@@ -50,6 +57,45 @@ TEST_F(PlayStates, HideGameLetsTheSeekerInOnlyAtTheFirstSecondCheckAfterTheStart
     EXPECT_LE(entered, 4.0f + 1.0f / 60);
     EXPECT_FALSE(Unit(0).IsVictim());
     EXPECT_EQ(Manager().EnemiesCount(), int(units) - 1);
+}
+
+template <class T>
+bool Is(const std::shared_ptr<Game::Core::UI::Mediator<>>& mediator) {
+    return dynamic_cast<const T*>(mediator.get()) != nullptr;
+}
+
+// Cages before the HUDs: on a catch the cage is there when the HUD reacts.
+TEST_F(PlayStates, EachModeAttachesItsMediatorsInOrder) {
+    using namespace Game;
+    using IsMediator = bool (*)(const std::shared_ptr<Core::UI::Mediator<>>&);
+    struct Mode {
+        const char* button;
+        std::vector<IsMediator> order;
+    };
+    const Mode modes[] = {
+        {kHide,
+         {Is<CagesManager>, Is<RescueUnitsManager>, Is<CoinsManager>, Is<UI::GameHudMediator>,
+          Is<UI::UnitsHolderHudMediator>, Is<UI::RadarHudMediator>, Is<HearStepsManager>}},
+        {kSeek,
+         {Is<CagesManager>, Is<RescueUnitsManager>, Is<CoinsManager>, Is<UI::GameHudMediator>,
+          Is<UI::UnitsHolderHudMediator>, Is<HearStepsManager>}}};
+    StartOn(1);
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.button);
+        Press(mode.button);
+        const States::BaseGamePlayState* state =
+            mode.button == kHide
+                ? static_cast<States::BaseGamePlayState*>(States::GamePlayHideState::obj)
+                : States::GamePlaySeekState::obj;
+        ASSERT_NE(state, nullptr);
+        const auto& attached = state->Mediators();
+        ASSERT_EQ(attached.size(), mode.order.size());
+        for (size_t i = 0; i < attached.size(); ++i)
+            EXPECT_TRUE(mode.order[i](attached[i])) << "mediator " << i;
+        // Back to the menu for the next mode.
+        PressLevel("GameHud", 1);
+        ASSERT_TRUE(game.RunToMenu());
+    }
 }
 
 TEST_F(PlayStates, ACaughtHiderEndsTheHideGameLostAtTheNextSecondCheck) {
@@ -149,7 +195,7 @@ TEST_F(PlayStates, AContinuedGameKeepsItsMediatorsUntilALevelChoiceTakesItDown) 
     Manager().Kill(&Unit(1));
     ASSERT_TRUE(RunUntil([] { return Ended(); }, 1.1f));
     auto* state = Game::States::GamePlayHideState::obj;
-    ASSERT_EQ(state->Mediators().size(), 2u) << "the game HUD and the end of the game";
+    ASSERT_EQ(state->Mediators().size(), 8u) << "the game's seven and the end of the game";
 
     state->Refresh();
     EXPECT_EQ(GameHarness::Count("rescue123"), 1);
@@ -157,7 +203,7 @@ TEST_F(PlayStates, AContinuedGameKeepsItsMediatorsUntilALevelChoiceTakesItDown) 
     // Caught again, the game ends again, with a second end-of-game mediator.
     Manager().Kill(&Unit(1));
     ASSERT_TRUE(RunUntil([] { return GameHarness::Count("end show False") == 2; }, 1.1f));
-    EXPECT_EQ(state->Mediators().size(), 3u);
+    EXPECT_EQ(state->Mediators().size(), 9u);
 
     // Choosing a level takes the game down before the unload begins.
     PressLevel("EndGameHud", 2);

@@ -1,0 +1,101 @@
+#include "world/CoinsManager.h"
+
+#include "core/ActionExtentions.h"
+#include "core/Timer.h"
+#include "engine/Audio.h"
+#include "engine/GameObject.h"
+#include "engine/Physics.h"
+#include "game/config/GameConfig.h"
+#include "game/model/GameView.h"
+// The sparks come from the shell's pool.
+#include "ui/pool/ComponentPoolFactory.h"
+#include "units/GameManager.h"
+#include "units/UnitView.h"
+#include "units/player/PlayerController.h"
+#include "world/CoinView.h"
+
+namespace Game {
+namespace {
+// Walls, doors and every unit of a crowded corner fit in.
+constexpr int kMaxNearColliders = 32;
+constexpr float kOthersCoinVolume = 0.5f;
+}  // namespace
+
+CoinsManager::~CoinsManager() {
+    Unsubscribe();
+}
+
+void CoinsManager::Show() {
+    // A spark per coin at most is ever playing: no growth during the game.
+    _effects.reserve(_view->Coins.size());
+    _timer->POST_TICK.Add(Core::Bind<&CoinsManager::TimerOnPOST_TICK>(this));
+}
+
+void CoinsManager::TimerOnPOST_TICK() {
+    const float radius = _config->GetValue(Config::GameParam::CoinRadius);
+    // A level unloaded under a manager still shown (a computer run's) has no coins left.
+    static const std::vector<Engine::Ref<CoinView>> kNone;
+    const LevelView* level = _view.Get();
+    for (const Engine::Ref<CoinView>& ref : level ? level->Coins : kNone) {
+        CoinView* coin = ref.Get();
+        if (!coin || !coin->Enabled()) continue;
+        Engine::Collider* near[kMaxNearColliders];
+        const int found = Engine::Physics::OverlapSphereNonAlloc(coin->GetTransform().Position(),
+                                                                 radius, near, kMaxNearColliders);
+        for (int i = 0; i < found; ++i) {
+            if (UnitView* unit = near[i]->GetGameObject().GetComponent<UnitView>()) {
+                Collect(*coin, *unit);
+                break;
+            }
+        }
+    }
+    ReleaseFinishedEffects();
+}
+
+void CoinsManager::Collect(CoinView& coin, UnitView& unit) {
+    coin.Collect();
+    const Engine::Vec3 at = coin.GetTransform().Position();
+    if (UI::Pool::ComponentPoolFactory* pool = _gameView->SparksEffectPool.Get()) {
+        if (auto* sparks = pool->Get<Engine::ParticleSystem>()) {
+            sparks->GetTransform().SetPosition(at);
+            sparks->Stop(true);
+            sparks->Play(true);
+            _effects.push_back(sparks);
+        }
+    }
+    const Player::PlayerController* player = _gameManager->Player();
+    const bool players = player && player->View() == &unit;
+    Engine::Audio::Play("coin", players ? 1.0f : kOthersCoinVolume);
+    Core::ActionExtentions::SafeInvoke(_gameManager->COINS_COLLECTED, &unit, coin.Value);
+    // Seekers hear where a hider picked a coin up; a seeker collects silently.
+    if (unit.IsVictim()) Core::ActionExtentions::SafeInvoke(_gameManager->UNIT_SOUND, at);
+}
+
+void CoinsManager::ReleaseFinishedEffects() {
+    UI::Pool::ComponentPoolFactory* pool = _gameView->SparksEffectPool.Get();
+    for (size_t i = _effects.size(); i-- > 0;) {
+        Engine::ParticleSystem* effect = _effects[i].Get();
+        if (effect && effect->IsAlive(true)) continue;
+        if (effect && pool) pool->Release(effect);
+        _effects.erase(_effects.begin() + long(i));
+    }
+}
+
+void CoinsManager::Hide() {
+    _effects.clear();
+    if (GameView* view = _gameView.Get())
+        if (UI::Pool::ComponentPoolFactory* pool = view->SparksEffectPool.Get())
+            pool->ReleaseAllInstances();
+    Unsubscribe();
+}
+
+void CoinsManager::Unsubscribe() {
+    if (Core::Timer* timer = _timer.Get())
+        timer->POST_TICK.Remove(Core::Bind<&CoinsManager::TimerOnPOST_TICK>(this));
+}
+
+void CoinsManager::DeclareInjections(Injection::FieldList& f) {
+    f(_timer, _config, _gameManager, _gameView);
+}
+
+}  // namespace Game
