@@ -88,8 +88,9 @@ GameObject* StepsTemplate(Engine::Transform& parent) {
     s.speedMax = 0.5f;
     s.startSize = 0.22f;
     s.endSize = 0.45f;
-    s.startColor = Color::Hex(0xfff4d6, 0.8f);
-    s.endColor = Color::Hex(0xfff4d6, 0);
+    // Dark dust, which shows on the beige floor.
+    s.startColor = Color::Hex(0x5a4630, 0.75f);
+    s.endColor = Color::Hex(0x5a4630, 0);
     s.shape = Engine::EmitShape::Circle;
     s.shapeRadius = 0.12f;
     s.sprite = Engine::ParticleSprite::SoftDisc;
@@ -115,9 +116,10 @@ UI::Pool::ComponentPoolFactory* Pool(const char* name, Engine::Transform& root, 
 ShellPools BuildPools(Engine::Scene& scene) {
     Engine::Transform& root = GameObject::Create("Pools", &scene)->GetTransform();
     ShellPools pools;
-    pools.cages = Pool("CagesPool", root, 4, CageTemplate);
-    pools.sparks = Pool("SparksEffectPool", root, 4, SparksTemplate);
-    pools.steps = Pool("StepsEffectPool", root, 8, StepsTemplate);
+    // Made in advance for the busiest shipped level (six hiders), so that a game makes none.
+    pools.cages = Pool("CagesPool", root, 8, CageTemplate);
+    pools.sparks = Pool("SparksEffectPool", root, 6, SparksTemplate);
+    pools.steps = Pool("StepsEffectPool", root, 12, StepsTemplate);
     return pools;
 }
 

@@ -1,9 +1,13 @@
 // A game frame of a level played by the computer touches the heap only when something
 // happens that a player would see in the log (a catch). Everything else a frame does (the
 // timer, both radars of the seeker, every behaviour graph and its nodes, the crowd, the
-// physics queries, the animators) runs on what was set up before.
+// physics queries, the animators, the doors, coins, cages and steps of the level) runs on
+// what was set up before.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 #include "core/injection/Context.h"
 #include "engine/GameObject.h"
@@ -12,10 +16,15 @@
 #include "engine/Runtime.h"
 #include "engine/ui/ClickByPath.h"
 #include "game/level/ComputerRun.h"
+#include "game/model/GameView.h"
 #include "game/model/LevelView.h"
 #include "support/AllocationCounter.h"
 #include "support/GameHarness.h"
+#include "ui/pool/ComponentPoolFactory.h"
+#include "units/GameManager.h"
 #include "units/UnitView.h"
+#include "world/CoinView.h"
+#include "world/DoorView.h"
 
 namespace {
 
@@ -23,6 +32,42 @@ struct QuietFrames {
     int quiet = 0;
     int withAllocations = 0;
     size_t allocations = 0;
+};
+
+// What the living world did meanwhile, so that a pass means its work ran without the heap.
+struct WorldActivity {
+    int sounds = 0;
+    int coins = 0;
+    int doorPushes = 0;
+    int marks = 0;  // footstep marks seen at once, at most
+
+    void OnSound(Engine::Vec3) { ++sounds; }
+    void OnCoins(Game::UnitView*, int) { ++coins; }
+    void OnPushed(Engine::Collider*) { ++doorPushes; }
+
+    WorldActivity() {
+        Game::GameManager& manager = Manager();
+        manager.UNIT_SOUND.Add(Game::Core::Bind<&WorldActivity::OnSound>(this));
+        manager.COINS_COLLECTED.Add(Game::Core::Bind<&WorldActivity::OnCoins>(this));
+        for (const auto& door : Level().Doors)
+            door->COLLISION.Add(Game::Core::Bind<&WorldActivity::OnPushed>(this));
+    }
+    ~WorldActivity() {
+        Game::GameManager& manager = Manager();
+        manager.UNIT_SOUND.Remove(Game::Core::Bind<&WorldActivity::OnSound>(this));
+        manager.COINS_COLLECTED.Remove(Game::Core::Bind<&WorldActivity::OnCoins>(this));
+        for (const auto& door : Level().Doors)
+            door->COLLISION.Remove(Game::Core::Bind<&WorldActivity::OnPushed>(this));
+    }
+    void Watch() {
+        marks = std::max(marks, Game::GameView::obj->StepsEffectPool->CountInstances());
+    }
+    static Game::LevelView& Level() {
+        return *Game::GameStartBehaviour::obj->Context()->Get<Game::LevelView>();
+    }
+    static Game::GameManager& Manager() {
+        return *Game::GameStartBehaviour::obj->Context()->Get<Game::GameManager>();
+    }
 };
 
 int CaughtUnits() {
@@ -35,9 +80,10 @@ int CaughtUnits() {
 
 // Frames in which nothing happens that a player would see: no catch, and nothing logged (a
 // game's end or its time-out); and how many of them touched the heap.
-QuietFrames CountQuietFrames(int frames) {
+QuietFrames CountQuietFrames(int frames, WorldActivity* world = nullptr) {
     QuietFrames out;
     for (int f = 0; f < frames; ++f) {
+        if (world) world->Watch();
         const size_t logged = Engine::LogConsole::Entries().size();
         const int caught = CaughtUnits();
         const TestSupport::AllocationScope scope;
@@ -51,8 +97,8 @@ QuietFrames CountQuietFrames(int frames) {
 }
 
 // The computer run's frames touch the heap not even for a catch: the catch's log line, the
-// caught unit's controller letting go of its subscriptions and its radars' first set-up all
-// run on what was set up before.
+// caught unit's controller letting go of its subscriptions, its radars' first set-up and the
+// cage put over it all run on what was set up before.
 TEST(FrameAllocation, ComputerPlayedFramesAllocateNothingCatchesIncluded) {
     TestSupport::GameHarness game;
     game.StartShell();
@@ -62,22 +108,26 @@ TEST(FrameAllocation, ComputerPlayedFramesAllocateNothingCatchesIncluded) {
     game.Seconds(15);
 
     const int caughtBefore = CaughtUnits();
+    WorldActivity world;
     int withAllocations = 0;
     size_t allocations = 0;
     for (int f = 0; f < 60 * 30; ++f) {
+        world.Watch();
         const TestSupport::AllocationScope scope;
         Engine::Runtime::Step();
         withAllocations += scope.Count() > 0 ? 1 : 0;
         allocations += scope.Count();
     }
     EXPECT_GT(CaughtUnits(), caughtBefore) << "the window holds catches";
+    EXPECT_GT(world.doorPushes, 0) << "the doors swung meanwhile";
     EXPECT_EQ(withAllocations, 0) << allocations << " allocations";
     EXPECT_TRUE(TestSupport::GameHarness::Problems().empty());
 }
 
 // A game's own frame work joins: the player's live state (standing), the game HUD's time
-// left and the per-second end check of the play state. A catch is the game's moment to
-// allocate (the caught unit's controller lets go of its subscriptions).
+// left and the per-second end check of the play state, and the living world: swinging
+// doors, a coin taken with its spark, the sounds and, seeking, the footstep marks. A catch is the
+// game's moment to allocate (the caught unit's controller lets go of its subscriptions).
 TEST(FrameAllocation, FramesOfAHideAndASeekGameAllocateNothingButTheirCatchesAndWhatTheyLog) {
     for (const char* button : {"Canvas/MenuHud/BtnHide", "Canvas/MenuHud/BtnSeek"}) {
         SCOPED_TRACE(button);
@@ -94,7 +144,21 @@ TEST(FrameAllocation, FramesOfAHideAndASeekGameAllocateNothingButTheirCatchesAnd
         // node types as the units enter them.
         game.Seconds(15);
 
-        const QuietFrames frames = CountQuietFrames(60 * 25);
+        // A coin still lying laid by the player's unit: it is taken, sparks and counts.
+        Game::UnitView& player = *level->Units[button == std::string("Canvas/MenuHud/BtnHide")];
+        for (const auto& coin : level->Coins)
+            if (coin->Enabled()) {
+                const Engine::Vec3 p = player.GetTransform().Position();
+                coin->GetTransform().SetPosition({p.x + 0.5f, 0.5f, p.z});
+                break;
+            }
+        WorldActivity world;
+        const QuietFrames frames = CountQuietFrames(60 * 25, &world);
+        const bool seek = button != std::string("Canvas/MenuHud/BtnHide");
+        EXPECT_GE(world.coins, 1);
+        EXPECT_GE(world.sounds, 1);
+        EXPECT_GT(world.doorPushes, 0);
+        if (seek) EXPECT_GT(world.marks, 0) << "footstep marks showed";
         EXPECT_GT(frames.quiet, 60 * 20);
         EXPECT_EQ(frames.withAllocations, 0) << frames.allocations << " allocations";
         EXPECT_EQ(TestSupport::GameHarness::Count("end show True") +
