@@ -18,10 +18,13 @@ using Engine::Color;
 using Engine::GameObject;
 using Engine::Vec3;
 
-// Sized to stand over a unit (0.35 m radius, 1.2 m tall) with room around it.
-constexpr float kCageRadius = 0.5f;
-constexpr float kCageHeight = 1.45f;
-constexpr int kCageBars = 10;
+// Sized to stand over a caught unit lying on its back (1.2 m long, centred on where it stood)
+// with room around it: upright bars between two rings, and a lattice over the top, which is
+// what the camera sees most of.
+constexpr float kCageRadius = 0.68f;
+constexpr float kCageHeight = 0.95f;
+constexpr int kCageBars = 14;
+constexpr int kRingPieces = 18;
 
 void AddMesh(GameObject& go, std::shared_ptr<Engine::Mesh> mesh,
              std::shared_ptr<Engine::Material> material) {
@@ -29,25 +32,46 @@ void AddMesh(GameObject& go, std::shared_ptr<Engine::Mesh> mesh,
     go.AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
 }
 
+void AddPiece(const char* name, Engine::Transform& cage, Vec3 at, float heading,
+              const std::shared_ptr<Engine::Mesh>& mesh,
+              const std::shared_ptr<Engine::Material>& material) {
+    GameObject* go = GameObject::Create(name, cage);
+    go->GetTransform().SetLocalPosition(at);
+    go->GetTransform().SetLocalEulerAngles({0, heading, 0});
+    AddMesh(*go, mesh, material);
+}
+
 GameObject* CageTemplate(Engine::Transform& parent) {
     GameObject* cage = GameObject::Create("Cage", parent);
+    Engine::Transform& t = cage->GetTransform();
     auto metal = std::make_shared<Engine::Material>("CageBars", Engine::ShaderKind::Lit,
-                                                    Color::Hex(0x5b6170));
+                                                    Color::Hex(0x4a4f5c));
     auto rim = std::make_shared<Engine::Material>("CageRim", Engine::ShaderKind::Lit,
                                                   Color::Hex(0xf2b233));
-    auto bar = Engine::Mesh::Cylinder(0.035f, kCageHeight, 8);
+    auto bar = Engine::Mesh::Cylinder(0.03f, kCageHeight, 8);
     for (int i = 0; i < kCageBars; ++i) {
         const float a = 6.2831853f * float(i) / kCageBars;
-        GameObject* go = GameObject::Create("Bar", cage->GetTransform());
-        go->GetTransform().SetLocalPosition(
-            {std::sin(a) * kCageRadius, kCageHeight * 0.5f, std::cos(a) * kCageRadius});
-        AddMesh(*go, bar, metal);
+        AddPiece("Bar", t,
+                 {std::sin(a) * kCageRadius, kCageHeight * 0.5f, std::cos(a) * kCageRadius}, 0, bar,
+                 metal);
     }
-    auto ring = Engine::Mesh::Cylinder(kCageRadius + 0.06f, 0.08f, 24);
-    for (float y : {0.04f, kCageHeight}) {
-        GameObject* go = GameObject::Create("Rim", cage->GetTransform());
-        go->GetTransform().SetLocalPosition({0, y, 0});
-        AddMesh(*go, ring, rim);
+    // Each ring: short straight pieces around the circle, tangent to it.
+    const float piece = 6.2831853f * kCageRadius / kRingPieces * 1.08f;
+    auto ringPiece = Engine::Mesh::Box({piece, 0.07f, 0.07f});
+    for (float y : {0.035f, kCageHeight}) {
+        for (int i = 0; i < kRingPieces; ++i) {
+            const float a = 6.2831853f * (float(i) + 0.5f) / kRingPieces;
+            AddPiece("Rim", t, {std::sin(a) * kCageRadius, y, std::cos(a) * kCageRadius},
+                     a * 57.29578f, ringPiece, rim);
+        }
+    }
+    // Across the top, three bars each way.
+    for (int i = -1; i <= 1; ++i) {
+        const float offset = 0.42f * kCageRadius * float(i);
+        const float half = std::sqrt(kCageRadius * kCageRadius - offset * offset);
+        auto across = Engine::Mesh::Box({2 * half, 0.05f, 0.05f});
+        AddPiece("Top", t, {0, kCageHeight, offset}, 0, across, metal);
+        AddPiece("Top", t, {offset, kCageHeight, 0}, 90, across, metal);
     }
     return cage;
 }
@@ -57,21 +81,22 @@ GameObject* SparksTemplate(Engine::Transform& parent) {
     auto* effect = go->AddComponent<Engine::ParticleSystem>();
     Engine::ParticleSettings& s = effect->settings;
     s.duration = 0.3f;
-    s.burstCount = 18;
+    s.burstCount = 24;
     s.maxParticles = 32;
     s.lifetimeMin = 0.35f;
     s.lifetimeMax = 0.6f;
     s.speedMin = 1.5f;
     s.speedMax = 3.2f;
-    s.startSize = 0.18f;
-    s.endSize = 0.04f;
-    s.startColor = Color::Hex(0xffe066);
-    s.endColor = Color::Hex(0xff9f1c, 0);
+    s.startSize = 0.45f;
+    s.endSize = 0.08f;
+    s.startColor = Color::Hex(0xffd21f);
+    s.endColor = Color::Hex(0xff6a00, 0);
     s.gravity = 0.6f;
     s.shape = Engine::EmitShape::Sphere;
     s.shapeRadius = 0.15f;
     s.sprite = Engine::ParticleSprite::Spark;
-    s.additive = true;
+    // Drawn over, not added: added light vanishes on the pale floor.
+    s.additive = false;
     return go;
 }
 
@@ -86,8 +111,8 @@ GameObject* StepsTemplate(Engine::Transform& parent) {
     s.lifetimeMax = 0.7f;
     s.speedMin = 0.2f;
     s.speedMax = 0.5f;
-    s.startSize = 0.22f;
-    s.endSize = 0.45f;
+    s.startSize = 0.3f;
+    s.endSize = 0.6f;
     // Dark dust, which shows on the beige floor.
     s.startColor = Color::Hex(0x5a4630, 0.75f);
     s.endColor = Color::Hex(0x5a4630, 0);

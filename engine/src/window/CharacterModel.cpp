@@ -171,12 +171,13 @@ void BuildCharacter(ModelKind model, const PoseInput& pose, Vec3 size, Character
         out.shadowScale = 1 + 0.6f * fall;
     }
 
-    // Whole body: lying down on its back when dead, rocking and bobbing when walking.
+    // Whole body: lying down on its back when dead, centred on where it stood (so that what
+    // stands over a caught character covers it), rocking and bobbing when walking.
     const Vec3 scale{size.x / kReferenceSize.x, size.y / kReferenceSize.y,
                      size.z / kReferenceSize.z};
     const Matrix4x4 root =
-        Matrix4x4::TRS({0, 0.33f * scale.z * fall, 0}, Quaternion::Euler(-90.0f * fall, 0, 0),
-                       {1, 1, 1}) *
+        Matrix4x4::TRS({0, 0.33f * scale.z * fall, 0.5f * size.y * fall},
+                       Quaternion::Euler(-90.0f * fall, 0, 0), {1, 1, 1}) *
         Matrix4x4::TRS({0, bob * scale.y, 0}, Quaternion::Euler(pitch, 0, roll), scale);
 
     for (const Piece& s : pieces) {

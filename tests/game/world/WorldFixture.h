@@ -33,7 +33,8 @@ class WorldFixture : public PlayFixture {
     };
 
     ~WorldFixture() override {
-        if (!listening_) return;
+        // Nothing to leave when the game has already gone.
+        if (!listening_ || !Game::GameStartBehaviour::obj) return;
         Game::GameManager& manager = Manager();
         manager.UNIT_SOUND.Remove(Game::Core::Bind<&WorldFixture::OnSound>(this));
         manager.COINS_COLLECTED.Remove(Game::Core::Bind<&WorldFixture::OnCoins>(this));
