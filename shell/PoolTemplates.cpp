@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Material.h"
@@ -32,14 +33,37 @@ void AddMesh(GameObject& go, std::shared_ptr<Engine::Mesh> mesh,
     go.AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
 }
 
-void AddPiece(const char* name, Engine::Transform& cage, Vec3 at, float heading,
-              const std::shared_ptr<Engine::Mesh>& mesh,
-              const std::shared_ptr<Engine::Material>& material) {
-    GameObject* go = GameObject::Create(name, cage);
-    go->GetTransform().SetLocalPosition(at);
-    go->GetTransform().SetLocalEulerAngles({0, heading, 0});
-    AddMesh(*go, mesh, material);
-}
+// Pieces put together into one mesh, so that the cage is one object per material.
+class MeshBuilder {
+  public:
+    void Add(const Engine::Mesh& piece, Vec3 at, float heading) {
+        const Engine::Quaternion turn = Engine::Quaternion::Euler(0, heading, 0);
+        const int base = int(_vertices.size());
+        for (Vec3 v : piece.Vertices())
+            _vertices.push_back(turn * v + at);
+        for (Vec3 n : piece.Normals())
+            _normals.push_back(turn * n);
+        for (Engine::Vec2 uv : piece.Uv())
+            _uv.push_back(uv);
+        for (int i : piece.Triangles())
+            _triangles.push_back(base + i);
+    }
+    std::shared_ptr<Engine::Mesh> Finish(const char* name) const {
+        auto mesh = std::make_shared<Engine::Mesh>(name);
+        mesh->SetVertices(_vertices);
+        if (_normals.size() == _vertices.size()) mesh->SetNormals(_normals);
+        if (_uv.size() == _vertices.size()) mesh->SetUv(_uv);
+        mesh->SetTriangles(_triangles);
+        mesh->RecalculateBounds();
+        return mesh;
+    }
+
+  private:
+    std::vector<Vec3> _vertices;
+    std::vector<Vec3> _normals;
+    std::vector<Engine::Vec2> _uv;
+    std::vector<int> _triangles;
+};
 
 GameObject* CageTemplate(Engine::Transform& parent) {
     GameObject* cage = GameObject::Create("Cage", parent);
@@ -48,31 +72,32 @@ GameObject* CageTemplate(Engine::Transform& parent) {
                                                     Color::Hex(0x4a4f5c));
     auto rim = std::make_shared<Engine::Material>("CageRim", Engine::ShaderKind::Lit,
                                                   Color::Hex(0xf2b233));
-    auto bar = Engine::Mesh::Cylinder(0.03f, kCageHeight, 8);
+    MeshBuilder bars, rims;
+    const auto bar = Engine::Mesh::Cylinder(0.03f, kCageHeight, 8);
     for (int i = 0; i < kCageBars; ++i) {
         const float a = 6.2831853f * float(i) / kCageBars;
-        AddPiece("Bar", t,
-                 {std::sin(a) * kCageRadius, kCageHeight * 0.5f, std::cos(a) * kCageRadius}, 0, bar,
-                 metal);
-    }
-    // Each ring: short straight pieces around the circle, tangent to it.
-    const float piece = 6.2831853f * kCageRadius / kRingPieces * 1.08f;
-    auto ringPiece = Engine::Mesh::Box({piece, 0.07f, 0.07f});
-    for (float y : {0.035f, kCageHeight}) {
-        for (int i = 0; i < kRingPieces; ++i) {
-            const float a = 6.2831853f * (float(i) + 0.5f) / kRingPieces;
-            AddPiece("Rim", t, {std::sin(a) * kCageRadius, y, std::cos(a) * kCageRadius},
-                     a * 57.29578f, ringPiece, rim);
-        }
+        bars.Add(*bar, {std::sin(a) * kCageRadius, kCageHeight * 0.5f, std::cos(a) * kCageRadius},
+                 0);
     }
     // Across the top, three bars each way.
     for (int i = -1; i <= 1; ++i) {
         const float offset = 0.42f * kCageRadius * float(i);
         const float half = std::sqrt(kCageRadius * kCageRadius - offset * offset);
-        auto across = Engine::Mesh::Box({2 * half, 0.05f, 0.05f});
-        AddPiece("Top", t, {0, kCageHeight, offset}, 0, across, metal);
-        AddPiece("Top", t, {offset, kCageHeight, 0}, 90, across, metal);
+        const auto across = Engine::Mesh::Box({2 * half, 0.05f, 0.05f});
+        bars.Add(*across, {0, kCageHeight, offset}, 0);
+        bars.Add(*across, {offset, kCageHeight, 0}, 90);
     }
+    // Each ring: short straight pieces around the circle, tangent to it.
+    const float length = 6.2831853f * kCageRadius / kRingPieces * 1.08f;
+    const auto ringPiece = Engine::Mesh::Box({length, 0.07f, 0.07f});
+    for (float y : {0.035f, kCageHeight})
+        for (int i = 0; i < kRingPieces; ++i) {
+            const float a = 6.2831853f * (float(i) + 0.5f) / kRingPieces;
+            rims.Add(*ringPiece, {std::sin(a) * kCageRadius, y, std::cos(a) * kCageRadius},
+                     a * 57.29578f);
+        }
+    AddMesh(*GameObject::Create("Bars", t), bars.Finish("CageBars"), metal);
+    AddMesh(*GameObject::Create("Rims", t), rims.Finish("CageRims"), rim);
     return cage;
 }
 

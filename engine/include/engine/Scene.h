@@ -12,7 +12,7 @@ namespace Engine {
 class GameObject;
 
 class Scene final : public Object {
-public:
+  public:
     const std::string& Name() const { return name_; }
     const std::string& Path() const { return path_; }
     int BuildIndex() const { return buildIndex_; }
@@ -26,7 +26,7 @@ public:
     Scene(std::string name, std::string path, int buildIndex);
     ~Scene() override;
 
-private:
+  private:
     friend class GameObject;
     friend class Transform;
     friend class SceneManager;
@@ -36,6 +36,10 @@ private:
     std::unique_ptr<GameObject> Release(GameObject* object);
     // Moves `object` and its descendants into `target` (reparenting across scenes).
     void MoveHierarchy(GameObject& object, Scene& target);
+    // Room for as many objects again, or kRoom more: objects that come later (made, or moved
+    // in from another scene) are then taken without growing the list each time.
+    void KeepRoom();
+    static constexpr size_t kRoom = 64;
     void DestroyAllObjects();
 
     std::string name_;

@@ -10,7 +10,7 @@
 namespace Engine {
 
 class Transform final : public Component {
-public:
+  public:
     Transform* Parent() const { return parent_; }
     // Keeps the world pose when `worldPositionStays`, as engines do by default.
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -63,11 +63,13 @@ public:
     Transform() = default;
     ~Transform() override;
 
-private:
+  private:
     friend class GameObject;
     friend struct ChangedTransforms;
     void Changed();
+    void AddChild(Transform& child);
     void DetachFromParent();
+    static constexpr size_t kChildRoom = 8;
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -94,9 +94,20 @@ void GameObject::RefreshActivation() {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     if (!scene_->IsBuilding() && State().deferActivation == 0) DeliverActivation(now);
-    // Copy: callbacks may reparent children.
-    std::vector<Transform*> children = transform_->Children();
-    for (Transform* c : children)
+    // A copy, since callbacks may reparent children; the usual few go on the stack, so that
+    // showing and hiding an object takes nothing from the heap.
+    const std::vector<Transform*>& children = transform_->Children();
+    constexpr size_t kOnStack = 16;
+    if (children.size() <= kOnStack) {
+        Transform* copy[kOnStack];
+        const size_t count = children.size();
+        std::copy(children.begin(), children.end(), copy);
+        for (size_t i = 0; i < count; ++i)
+            copy[i]->GetGameObject().RefreshActivation();
+        return;
+    }
+    const std::vector<Transform*> copy = children;
+    for (Transform* c : copy)
         c->GetGameObject().RefreshActivation();
 }
 

@@ -9,11 +9,18 @@ namespace Engine {
 Scene::Scene(std::string name, std::string path, int buildIndex)
     : name_(std::move(name)), path_(std::move(path)), buildIndex_(buildIndex) {}
 
-Scene::~Scene() { DestroyAllObjects(); }
+Scene::~Scene() {
+    DestroyAllObjects();
+}
 
 void Scene::Adopt(std::unique_ptr<GameObject> object) {
     object->scene_ = this;
+    if (objects_.size() == objects_.capacity()) KeepRoom();
     objects_.push_back(std::move(object));
+}
+
+void Scene::KeepRoom() {
+    objects_.reserve(objects_.size() + std::max(kRoom, objects_.size()));
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
@@ -28,18 +35,15 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
 
 void Scene::MoveHierarchy(GameObject& object, Scene& target) {
     if (&target == this) return;
-    std::vector<GameObject*> stack{&object};
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        if (auto owned = Release(go)) target.Adopt(std::move(owned));
-        for (Transform* c : go->GetTransform().Children()) stack.push_back(&c->GetGameObject());
-    }
+    if (auto owned = Release(&object)) target.Adopt(std::move(owned));
+    for (Transform* c : object.GetTransform().Children())
+        MoveHierarchy(c->GetGameObject(), target);
 }
 
 void Scene::DestroyAllObjects() {
     // Children first, so no object outlives its parent's pointer to it.
-    while (!roots_.empty()) GameObject::DestroyImmediate(roots_.back());
+    while (!roots_.empty())
+        GameObject::DestroyImmediate(roots_.back());
     objects_.clear();
 }
 

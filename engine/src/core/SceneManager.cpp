@@ -13,6 +13,7 @@ namespace Engine {
 
 struct SceneInternals {
     static void SetBuilding(Scene& s, bool b) { s.building_ = b; }
+    static void KeepRoom(Scene& s) { s.KeepRoom(); }
     static void SetLoaded(Scene& s, bool b) { s.loaded_ = b; }
     static void DestroyAll(Scene& s) { s.DestroyAllObjects(); }
 };
@@ -114,6 +115,7 @@ void LoadNow(int buildIndex, LoadSceneMode mode) {
         return;
     }
     SceneInternals::SetLoaded(*scene, true);
+    SceneInternals::KeepRoom(*scene);
     std::vector<GameObject*> roots = scene->RootObjects();
     for (GameObject* root : roots)
         DeliverPendingActivation(*root);

@@ -121,6 +121,14 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(cur);
 }
 
+void Transform::AddChild(Transform& child) {
+    // Room for a few more than it has: what is put under an object for a while (a cage over a
+    // caught unit) then takes nothing from the heap.
+    if (children_.size() == children_.capacity())
+        children_.reserve(std::max<size_t>(kChildRoom, 2 * children_.size()));
+    children_.push_back(&child);
+}
+
 void Transform::DetachFromParent() {
     if (parent_) {
         auto& sib = parent_->children_;
@@ -144,7 +152,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Scene& target = parent->GetGameObject().GetScene();
         if (&target != &go.GetScene()) go.GetScene().MoveHierarchy(go, target);
         parent_ = parent;
-        parent->children_.push_back(this);
+        parent->AddChild(*this);
     } else {
         go.GetScene().roots_.push_back(&go);
     }

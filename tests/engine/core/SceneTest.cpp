@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "support/AllocationCounter.h"
 
 using namespace Engine;
 
@@ -19,24 +20,28 @@ std::vector<std::string> awakeLog;
 struct Marker : Script {
     void Awake() override {
         awakeLog.push_back(GetGameObject().Name() + " in " + GetGameObject().GetScene().Name() +
-                           (SceneManager::GetActiveScene() ? " active=" + SceneManager::GetActiveScene()->Name() : ""));
+                           (SceneManager::GetActiveScene()
+                                ? " active=" + SceneManager::GetActiveScene()->Name()
+                                : ""));
     }
 };
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Runtime::Reset();
         awakeLog.clear();
         LogConsole::SetEchoToStderr(false);
         LogConsole::Clear();
-        SceneManager::SetBuildList({{"shell/Shell.scene", ""}, {"levels/One.json", ""}, {"levels/Two.json", ""}});
+        SceneManager::SetBuildList(
+            {{"shell/Shell.scene", ""}, {"levels/One.json", ""}, {"levels/Two.json", ""}});
         SceneManager::RegisterBuilder(".json", [](Scene& s) {
             GameObject* root = GameObject::Create("Level", &s);
             GameObject::Create("unit", root->GetTransform())->AddComponent<Marker>();
             root->AddComponent<Marker>();
         });
-        SceneManager::RegisterBuilder("shell/Shell.scene", [](Scene& s) { GameObject::Create("Start", &s); });
+        SceneManager::RegisterBuilder("shell/Shell.scene",
+                                      [](Scene& s) { GameObject::Create("Start", &s); });
     }
     void TearDown() override { Runtime::Reset(); }
 };
@@ -66,10 +71,42 @@ TEST_F(SceneTest, AdditiveLoadNotifiesInALaterFrameAfterEveryAwake) {
     EXPECT_GT(notifiedFrame, requestFrame);
     ASSERT_EQ(events, (std::vector<std::string>{"loaded One"}));
     // The whole scene existed before the first Awake; the shell stayed active meanwhile.
-    EXPECT_EQ(awakeLog, (std::vector<std::string>{"Level in One active=Shell", "unit in One active=Shell"}));
+    EXPECT_EQ(awakeLog,
+              (std::vector<std::string>{"Level in One active=Shell", "unit in One active=Shell"}));
     ASSERT_EQ(SceneManager::SceneCount(), 2);
     EXPECT_EQ(SceneManager::GetSceneAt(1).Name(), "One");
     EXPECT_EQ(SceneManager::GetSceneAt(1).RootObjects().front()->Name(), "Level");
+}
+
+// A pool's instance lent to a loaded level and given back (a cage over a caught unit): moving
+// it with its children between the scenes, showing and hiding it, takes nothing from the heap.
+TEST_F(SceneTest, AnObjectLentToALoadedSceneAndGivenBackTakesNothingFromTheHeap) {
+    SceneManager::LoadScene(0);
+    SceneManager::LoadSceneAsync("One", LoadSceneMode::Additive);
+    Runtime::Step();
+    Runtime::Step();
+    Scene& shell = SceneManager::GetSceneAt(0);
+    Transform& unit = FindByPath("Level/unit")->GetTransform();
+    ASSERT_EQ(&unit.GetGameObject().GetScene(), &SceneManager::GetSceneAt(1));
+    for (int i = 0; i < 3; ++i)
+        GameObject::Create("part", unit);
+    Transform& parked = GameObject::Create("Parked", &shell)->GetTransform();
+    GameObject* lent = GameObject::Create("Cage", parked);
+    for (int i = 0; i < 12; ++i)
+        GameObject::Create("bar", lent->GetTransform());
+    lent->SetActive(false);
+
+    const TestSupport::AllocationScope scope;
+    for (int round = 0; round < 3; ++round) {
+        lent->SetActive(true);
+        lent->GetTransform().SetParent(&unit, true);
+        EXPECT_EQ(&lent->GetScene(), &unit.GetGameObject().GetScene());
+        lent->SetActive(false);
+        lent->GetTransform().SetParent(&parked, false);
+        EXPECT_EQ(&lent->GetScene(), &shell);
+    }
+    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_EQ(lent->GetTransform().GetChild(11)->GetGameObject().GetScene().Name(), "Shell");
 }
 
 TEST_F(SceneTest, UnloadDestroysObjectsAndNotifies) {

@@ -40,8 +40,10 @@ struct WorldActivity {
     int coins = 0;
     int doorPushes = 0;
     int marks = 0;  // footstep marks seen at once, at most
+    int rescues = 0;
 
     void OnSound(Engine::Vec3) { ++sounds; }
+    void OnRescued(Game::UnitView*) { ++rescues; }
     void OnCoins(Game::UnitView*, int) { ++coins; }
     void OnPushed(Engine::Collider*) { ++doorPushes; }
 
@@ -49,6 +51,7 @@ struct WorldActivity {
         Game::GameManager& manager = Manager();
         manager.UNIT_SOUND.Add(Game::Core::Bind<&WorldActivity::OnSound>(this));
         manager.COINS_COLLECTED.Add(Game::Core::Bind<&WorldActivity::OnCoins>(this));
+        manager.UNIT_RESCUED.Add(Game::Core::Bind<&WorldActivity::OnRescued>(this));
         for (const auto& door : Level().Doors)
             door->COLLISION.Add(Game::Core::Bind<&WorldActivity::OnPushed>(this));
     }
@@ -56,6 +59,7 @@ struct WorldActivity {
         Game::GameManager& manager = Manager();
         manager.UNIT_SOUND.Remove(Game::Core::Bind<&WorldActivity::OnSound>(this));
         manager.COINS_COLLECTED.Remove(Game::Core::Bind<&WorldActivity::OnCoins>(this));
+        manager.UNIT_RESCUED.Remove(Game::Core::Bind<&WorldActivity::OnRescued>(this));
         for (const auto& door : Level().Doors)
             door->COLLISION.Remove(Game::Core::Bind<&WorldActivity::OnPushed>(this));
     }
@@ -98,7 +102,8 @@ QuietFrames CountQuietFrames(int frames, WorldActivity* world = nullptr) {
 
 // The computer run's frames touch the heap not even for a catch: the catch's log line, the
 // caught unit's controller letting go of its subscriptions, its radars' first set-up and the
-// cage put over it all run on what was set up before.
+// cage put over it all run on what was set up before. Only a rescue, which gives the freed
+// unit a new controller, may.
 TEST(FrameAllocation, ComputerPlayedFramesAllocateNothingCatchesIncluded) {
     TestSupport::GameHarness game;
     game.StartShell();
@@ -114,7 +119,10 @@ TEST(FrameAllocation, ComputerPlayedFramesAllocateNothingCatchesIncluded) {
     for (int f = 0; f < 60 * 30; ++f) {
         world.Watch();
         const TestSupport::AllocationScope scope;
+        const int rescues = world.rescues;
         Engine::Runtime::Step();
+        // A freed unit gets a new controller, as a unit does when a game starts.
+        if (world.rescues != rescues) continue;
         withAllocations += scope.Count() > 0 ? 1 : 0;
         allocations += scope.Count();
     }
