@@ -13,6 +13,7 @@
 #include "units/UnitView.h"
 #include "units/player/PlayerController.h"
 #include "world/CoinView.h"
+#include "world/UnitBodies.h"
 
 namespace Game {
 namespace {
@@ -28,21 +29,31 @@ CoinsManager::~CoinsManager() {
 void CoinsManager::Show() {
     // A spark per coin at most is ever playing: no growth during the game.
     _effects.reserve(_view->Coins.size());
+    // Takes the storage for the units now, not in a frame of the game.
+    _bodies.Gather(*_view);
     _timer->POST_TICK.Add(Core::Bind<&CoinsManager::TimerOnPOST_TICK>(this));
 }
 
 void CoinsManager::TimerOnPOST_TICK() {
     const float radius = _config->GetValue(Config::GameParam::CoinRadius);
     // A level unloaded under a manager still shown (a computer run's) has no coins left.
-    static const std::vector<Engine::Ref<CoinView>> kNone;
     const LevelView* level = _view.Get();
-    for (const Engine::Ref<CoinView>& ref : level ? level->Coins : kNone) {
+    if (!level) {
+        ReleaseFinishedEffects();
+        return;
+    }
+    _bodies.Gather(*level);
+    for (const Engine::Ref<CoinView>& ref : level->Coins) {
         CoinView* coin = ref.Get();
         if (!coin || !coin->Enabled()) continue;
+        const Engine::Vec3 at = coin->GetTransform().Position();
+        // Only a unit takes a coin: with every unit away the query would find none.
+        if (!_bodies.AnyNear(at, radius)) continue;
         Engine::Collider* near[kMaxNearColliders];
-        const int found = Engine::Physics::OverlapSphereNonAlloc(coin->GetTransform().Position(),
-                                                                 radius, near, kMaxNearColliders);
+        const int found =
+            Engine::Physics::OverlapSphereNonAlloc(at, radius, near, kMaxNearColliders);
         for (int i = 0; i < found; ++i) {
+            if (!_bodies.IsUnitBody(*near[i])) continue;
             if (UnitView* unit = near[i]->GetGameObject().GetComponent<UnitView>()) {
                 Collect(*coin, *unit);
                 break;

@@ -10,6 +10,7 @@
 #include "core/ui/Mediator.h"
 #include "engine/ParticleSystem.h"
 #include "game/model/LevelView.h"
+#include "world/UnitBodies.h"
 
 namespace Game {
 class GameManager;
@@ -48,6 +49,8 @@ class CoinsManager final : public Core::UI::Mediator<LevelView> {
     Injection::Inject<GameManager> _gameManager;
     Injection::Inject<GameView> _gameView;
     std::vector<Engine::Ref<Engine::ParticleSystem>> _effects;
+    // Where the units are this frame, so that a coin with nobody near asks no query.
+    UnitBodies _bodies;
 };
 
 }  // namespace Game

@@ -10,11 +10,28 @@
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
 #include "engine/Time.h"
+#include "game/model/LevelView.h"
+#include "world/UnitBodies.h"
 
 namespace Game {
 namespace {
 using Engine::Vec3;
 constexpr float kPushVolume = 0.7f;
+
+// The units do not move between the doors' turns in one physics step: one gathering serves
+// every door of the step.
+const UnitBodies& BodiesThisStep(const LevelView& level) {
+    static UnitBodies bodies;
+    static float gatheredAt = -1;
+    static Engine::ObjectId gatheredFor;
+    const float now = Engine::Time::fixedTime();
+    if (now != gatheredAt || level.Id() != gatheredFor) {
+        bodies.Gather(level);
+        gatheredAt = now;
+        gatheredFor = level.Id();
+    }
+    return bodies;
+}
 }  // namespace
 
 void DoorView::Setup(const DoorViewDef& def) {
@@ -22,6 +39,10 @@ void DoorView::Setup(const DoorViewDef& def) {
     _angleOffset = def.angleOffset;
     _lerpFactor = def.lerpFactor;
     _speedFading = def.speedFading;
+}
+
+void DoorView::SetLevel(LevelView* level) {
+    _level = level;
 }
 
 void DoorView::Awake() {
@@ -63,6 +84,10 @@ void DoorView::FixedUpdate() {
 bool DoorView::FindPusher(Vec3 hinge, Vec3 end, Engine::RaycastHit& hit) const {
     using Engine::Physics;
     constexpr auto kIgnoreTriggers = Engine::QueryTriggerInteraction::Ignore;
+    // Only a unit's body pushes: with every unit off the line the looks would find none.
+    if (const LevelView* level = _level.Get();
+        level && !BodiesThisStep(*level).AnyAcross(hinge, end))
+        return false;
     // A wall or another door on the line counts as nobody, and then the line is not looked
     // along the other way.
     if (!Physics::Linecast(hinge, end, hit, _layerMask, kIgnoreTriggers) &&
@@ -100,6 +125,9 @@ void DoorView::SwingBack() {
 }
 
 void DoorView::SetYaw(float yaw) {
+    // A leaf at rest gets the same yaw step after step: nothing to move then.
+    if (yaw == _appliedYaw) return;
+    _appliedYaw = yaw;
     GetTransform().SetEulerAngles({0, yaw, 0});
 }
 

@@ -9,6 +9,7 @@
 // local +x from it.
 
 #include <cstdint>
+#include <limits>
 
 #include "core/Action.h"
 #include "engine/BoxCollider.h"
@@ -22,6 +23,8 @@ struct RaycastHit;
 }  // namespace Engine
 
 namespace Game {
+
+class LevelView;
 
 struct DoorViewDef {
     Engine::Ref<Engine::BoxCollider> box;
@@ -49,6 +52,9 @@ class DoorView final : public Engine::Script {
     float _speedFading = 0.96f;
 
     void Setup(const DoorViewDef& def);
+    // The level whose units may push the door: while none of them is near its line, the door
+    // needs no look along it. Without one it always looks.
+    void SetLevel(LevelView* level);
 
     // The deflection from rest (degrees, -90..90) for a pusher seen at `pusherAngle` from the
     // hinge on `side` (+1 or -1) of the door line.
@@ -82,8 +88,11 @@ class DoorView final : public Engine::Script {
     float _angle = 0;
     float _startAngle = 0;
     Engine::Ref<Engine::Transform> _lastDetectedCollisionTarget;
+    Engine::Ref<LevelView> _level;
     uint32_t _layerMask = 0;
     bool _pushed = false;
+    // The yaw last put on the transform; none at first.
+    float _appliedYaw = std::numeric_limits<float>::quiet_NaN();
 };
 
 }  // namespace Game

@@ -25,6 +25,8 @@ RescueUnitsManager::~RescueUnitsManager() {
 void RescueUnitsManager::Show() {
     _lastRescueTime.assign(_view->Units.size(), 0.0f);
     _victimLayerMask = Utils::LayerUtils::GetVictimLayerMask();
+    // Takes the storage for the units now, not at the first catch.
+    _bodies.Gather(*_view);
     _timer->POST_TICK.Add(Core::Bind<&RescueUnitsManager::TimerOnPOST_TICK>(this));
 }
 
@@ -36,13 +38,20 @@ void RescueUnitsManager::TimerOnPOST_TICK() {
     const LevelView& level = *levelView;
     const float reload = _config->GetValue(Config::GameParam::RescueReloadDuration);
     const size_t count = std::min(level.Units.size(), _lastRescueTime.size());
+    bool gathered = false;
     for (size_t i = 0; i < count; ++i) {
         UnitView* unit = level.Units[i].Get();
         if (!unit || !unit->IsDied()) continue;
         const float now = Engine::Time::time();
         if (now - _lastRescueTime[i] < reload) continue;
-        // A caught unit has left the layer "Victim": only living hiders are found.
+        // A caught unit has left the layer "Victim": only living hiders are found, and with
+        // nobody else near there is no need to look.
         const Engine::Vec3 at = unit->GetTransform().Position();
+        if (!gathered) {
+            _bodies.Gather(level);
+            gathered = true;
+        }
+        if (!_bodies.AnyNear(at, unit->Radius(), &unit->GetGameObject())) continue;
         Engine::Collider* touching[kMaxToucherColliders];
         const int found = Engine::Physics::OverlapSphereNonAlloc(
             at, unit->Radius(), touching, kMaxToucherColliders, _victimLayerMask);

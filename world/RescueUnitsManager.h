@@ -10,6 +10,7 @@
 #include "core/injection/Inject.h"
 #include "core/ui/Mediator.h"
 #include "game/model/LevelView.h"
+#include "world/UnitBodies.h"
 
 namespace Game {
 class GameManager;
@@ -45,6 +46,7 @@ class RescueUnitsManager final : public Core::UI::Mediator<LevelView> {
     Injection::Inject<Config::GameConfig> _config;
     std::vector<float> _lastRescueTime;
     uint32_t _victimLayerMask = 0;
+    UnitBodies _bodies;
 };
 
 }  // namespace Game

@@ -30,8 +30,10 @@ void LevelView::Awake() {
         Units.emplace_back(u);
     for (CoinView* c : Engine::FindObjectsOfType<CoinView>())
         Coins.emplace_back(c);
-    for (DoorView* d : Engine::FindObjectsOfType<DoorView>())
+    for (DoorView* d : Engine::FindObjectsOfType<DoorView>()) {
         Doors.emplace_back(d);
+        d->SetLevel(this);
+    }
 
     size_t best = 0;
     float bestDistance = 0;

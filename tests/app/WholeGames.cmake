@@ -41,9 +41,10 @@ function(play name seed)
   set(stored "${stored}" PARENT_SCOPE)
 endfunction()
 
-# A still hider is found in most games; the seeker's patrol is random, so the test looks for
-# a seed with which it outlasts the play time: some 3 in 10 today, so one among the first 20
-# is all but certain while the game stays fair to a hider.
+# A still hider is found in most games; the seeker's patrol is random (and it goes where it
+# hears the other hiders), so the test looks for a seed with which it outlasts the play time:
+# some 1 in 4 today, so one among the first 20 is all but certain while the game stays fair
+# to a hider.
 foreach(seed RANGE 1 20)
   play(hide-game-won ${seed})
   if(out MATCHES "end show True\n")

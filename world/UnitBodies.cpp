@@ -1,0 +1,96 @@
+#include "world/UnitBodies.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/CapsuleCollider.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "game/model/LevelView.h"
+#include "units/UnitView.h"
+
+namespace Game {
+namespace {
+using Engine::Vec3;
+
+Vec3 Min(Vec3 a, Vec3 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
+Vec3 Max(Vec3 a, Vec3 b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
+}  // namespace
+
+// From the transform's matrix: as tight as the body's own bounds for an upright capsule and
+// never smaller, without working out its world shape.
+void UnitBodies::Gather(const LevelView& level) {
+    _boxes.clear();
+    _owners.clear();
+    _units.clear();
+    _unknown = false;
+    for (const Engine::Ref<UnitView>& ref : level.Units) {
+        const UnitView* unit = ref.Get();
+        if (!unit) continue;
+        _units.push_back(&unit->GetGameObject());
+        const Engine::CapsuleCollider* body = unit->_capsuleCollider.Get();
+        if (!body) {
+            _unknown = true;
+            continue;
+        }
+        const Engine::Matrix4x4& m = body->GetTransform().LocalToWorld();
+        float scale = 0;
+        for (int c = 0; c < 3; ++c)
+            scale = std::max(scale, std::sqrt(m.m[c][0] * m.m[c][0] + m.m[c][1] * m.m[c][1] +
+                                              m.m[c][2] * m.m[c][2]));
+        const float r = body->Radius();
+        Vec3 axis;
+        (&axis.x)[int(body->Direction())] = std::max(0.0f, 0.5f * body->Height() - r);
+        const Vec3 a = m.MultiplyPoint(body->Center() - axis);
+        const Vec3 b = m.MultiplyPoint(body->Center() + axis);
+        const Vec3 grow{r * scale, r * scale, r * scale};
+        _boxes.push_back({Min(a, b) - grow, Max(a, b) + grow});
+        _owners.push_back(&unit->GetGameObject());
+    }
+}
+
+bool UnitBodies::AnyNear(Vec3 centre, float radius, const Engine::GameObject* except) const {
+    if (_unknown) return true;
+    for (size_t i = 0; i < _boxes.size(); ++i) {
+        if (_owners[i] == except) continue;
+        const Box& box = _boxes[i];
+        const float dx = std::max({box.lo.x - centre.x, 0.0f, centre.x - box.hi.x});
+        const float dy = std::max({box.lo.y - centre.y, 0.0f, centre.y - box.hi.y});
+        const float dz = std::max({box.lo.z - centre.z, 0.0f, centre.z - box.hi.z});
+        if (dx * dx + dy * dy + dz * dz <= radius * radius) return true;
+    }
+    return false;
+}
+
+bool UnitBodies::AnyAcross(Vec3 a, Vec3 b) const {
+    if (_unknown) return true;
+    const Vec3 d = b - a;
+    for (const Box& box : _boxes) {
+        // The part of the segment (0..1) inside the box on each axis, narrowed axis by axis.
+        float t0 = 0, t1 = 1;
+        for (int i = 0; i < 3 && t0 <= t1; ++i) {
+            const float from = (&a.x)[i], along = (&d.x)[i];
+            const float low = (&box.lo.x)[i], high = (&box.hi.x)[i];
+            if (std::fabs(along) < 1e-9f) {
+                if (from < low || from > high) t1 = -1;
+                continue;
+            }
+            float enter = (low - from) / along, leave = (high - from) / along;
+            if (enter > leave) std::swap(enter, leave);
+            t0 = std::max(t0, enter);
+            t1 = std::min(t1, leave);
+        }
+        if (t0 <= t1) return true;
+    }
+    return false;
+}
+
+bool UnitBodies::IsUnitBody(const Engine::Collider& collider) const {
+    return std::find(_units.begin(), _units.end(), &collider.GetGameObject()) != _units.end();
+}
+
+}  // namespace Game

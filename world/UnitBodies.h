@@ -1,0 +1,46 @@
+#pragma once
+// The level's unit bodies as boxes, gathered once and then asked about many places: what only
+// a unit sets off (a door push, a coin taken) needs no physics query while every unit is away.
+// A box around each body stands for the body, so a "no" is certain and a "yes" leaves the
+// query to decide. Valid until a unit moves; gathering again reuses the storage.
+
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace Engine {
+class Collider;
+class GameObject;
+}  // namespace Engine
+namespace Game {
+class LevelView;
+}
+
+namespace Game {
+
+class UnitBodies {
+  public:
+    void Gather(const LevelView& level);
+
+    // Some unit's body, `except` that unit's, may come within `radius` of `centre`.
+    bool AnyNear(Engine::Vec3 centre, float radius,
+                 const Engine::GameObject* except = nullptr) const;
+    // Some unit's body may meet the segment from `a` to `b`.
+    bool AnyAcross(Engine::Vec3 a, Engine::Vec3 b) const;
+    // The collider's object is one of the gathered units (which carry their UnitView): a
+    // comparison with each, where looking the component up would search the object's list.
+    bool IsUnitBody(const Engine::Collider& collider) const;
+
+  private:
+    struct Box {
+        Engine::Vec3 lo, hi;
+    };
+    // By unit, in the level's order; a unit without a body has none.
+    std::vector<Box> _boxes;
+    std::vector<const Engine::GameObject*> _owners;
+    std::vector<const Engine::GameObject*> _units;
+    // A unit without a body of its own: every question is left to the query.
+    bool _unknown = false;
+};
+
+}  // namespace Game
