@@ -1,9 +1,11 @@
-// The shipped levels played by the computer alone for a minute: the real shell and level
+// Every shipped level played by the computer alone for a minute: the real shell and level
 // load, every unit under an enemy controller, frames on the virtual clock.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "core/utilities/MathUtil.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/Json.h"
 #include "engine/NavMesh.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
@@ -272,16 +275,29 @@ void CheckRun(const LevelRun& run) {
     }
 }
 
-// Each shipped level as a parameter: 1, 2, 3.
+// Each shipped level as a parameter: the build indices of the content's build list.
+std::vector<int> ShippedLevels() {
+    const std::string path = std::string(HIDESEEK_CONTENT_DIR) + "/project.json";
+    std::ifstream file(path);
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    const Engine::Json scenes = Engine::Json::Parse(text, path)["scenes"];
+    std::vector<int> levels;
+    for (std::size_t i = 1; i < scenes.Size(); ++i)
+        levels.push_back(int(i));
+    return levels;
+}
+
 class LevelRunTest : public testing::TestWithParam<int> {};
 
-TEST_P(LevelRunTest, EveryUnitKeepsToItsGraphAndTheWalkableAreaAndTheSeekerCatches) {
+TEST_P(LevelRunTest,
+       EveryUnitKeepsToItsGraphAndTheWalkableAreaAndTheSeekerCatchesAndGoesWhereItHears) {
     LevelRun run = RunLevel(GetParam(), kSeed);
     EXPECT_EQ(run.scene, "Level" + std::to_string(GetParam()));
     CheckRun(run);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, testing::Values(1, 2, 3),
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRunTest, testing::ValuesIn(ShippedLevels()),
                          [](const testing::TestParamInfo<int>& info) {
                              return "Level" + std::to_string(info.param);
                          });
