@@ -166,7 +166,7 @@ UI::Pool::ComponentPoolFactory* Pool(const char* name, Engine::Transform& root, 
 ShellPools BuildPools(Engine::Scene& scene) {
     Engine::Transform& root = GameObject::Create("Pools", &scene)->GetTransform();
     ShellPools pools;
-    // Made in advance for the busiest shipped level (six hiders), so that a game makes none.
+    // Made in advance for the busiest shipped levels (seven hiders), so that a game makes none.
     pools.cages = Pool("CagesPool", root, 8, CageTemplate);
     pools.sparks = Pool("SparksEffectPool", root, 6, SparksTemplate);
     pools.steps = Pool("StepsEffectPool", root, 12, StepsTemplate);
