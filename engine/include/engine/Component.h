@@ -15,7 +15,7 @@ class GameObject;
 class Transform;
 
 class Component : public Object {
-public:
+  public:
     GameObject& GetGameObject() const { return *gameObject_; }
     Transform& GetTransform() const;
     const std::string& Name() const;
@@ -27,12 +27,12 @@ public:
     // object; null for components that are not cloned (the clone then lacks them).
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
-protected:
+  protected:
     Component() = default;
     virtual void Awake() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
     GameObject* gameObject_ = nullptr;
@@ -40,17 +40,17 @@ private:
 };
 
 class Behaviour : public Component {
-public:
+  public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
 
-protected:
+  protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
     bool enabled_ = true;
@@ -59,23 +59,30 @@ private:
 
 // Game logic attaches to objects through scripts. The frame passes call only the scripts
 // that have a callback of their own: reaching one of these empty defaults takes the script
-// out of that pass for good, so an override never calls them.
+// out of that pass for good, so an override never calls them. A disabled or inactive script
+// costs the passes nothing until it wakes.
 class Script : public Behaviour {
-protected:
+  public:
+    ~Script() override;
+
+  protected:
     virtual void Start() {}
     virtual void Update() { lacks_ |= kNoUpdate; }
     virtual void LateUpdate() { lacks_ |= kNoLateUpdate; }
     virtual void FixedUpdate() { lacks_ |= kNoFixedUpdate; }
 
-private:
+  private:
     friend class Runtime;
     friend class GameObject;
     friend struct ScriptPasses;
     friend void RegisterScript(Script&);
+    friend void WakeScript(Script&);
     static constexpr unsigned char kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4;
     bool started_ = false;
     bool registered_ = false;
     unsigned char lacks_ = 0;
+    unsigned char listed_ = 0;  // the pass lists holding the script, one bit each
+    uint64_t order_ = 0;        // registration order: the order of every pass
 };
 
 }  // namespace Engine

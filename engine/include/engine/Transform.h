@@ -33,7 +33,10 @@ class Transform final : public Component {
     Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
-    Vec3 Position() const;
+    Vec3 Position() const {
+        const Matrix4x4& m = LocalToWorld();
+        return {m.m[3][0], m.m[3][1], m.m[3][2]};
+    }
     void SetPosition(Vec3 p);
     Quaternion Rotation() const;
     void SetRotation(Quaternion q);
@@ -49,7 +52,10 @@ class Transform final : public Component {
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().MultiplyPoint(local); }
     Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().MultiplyPoint(world); }
     Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
-    const Matrix4x4& LocalToWorld() const;
+    const Matrix4x4& LocalToWorld() const {
+        if (dirty_ || moved_) Recompute();
+        return localToWorld_;
+    }
     const Matrix4x4& WorldToLocal() const;
 
     // Rotates about the local axes by Euler degrees (z, x, y order), as a per-frame spin.
@@ -59,6 +65,9 @@ class Transform final : public Component {
     // Grows whenever this transform's world pose changes (its own or an ancestor's move),
     // so that colliders and renderers can sync lazily without callbacks.
     uint64_t WorldVersion() const { return worldVersion_; }
+    // Grows whenever the world rotation or scale changes, not for a move alone: what was
+    // worked out from the world axes stays good while it holds.
+    uint64_t BasisVersion() const { return basisVersion_; }
 
     Transform() = default;
     ~Transform() override;
@@ -66,7 +75,10 @@ class Transform final : public Component {
   private:
     friend class GameObject;
     friend struct ChangedTransforms;
-    void Changed();
+    // `basis`: the rotation or scale changed too, not the position alone.
+    void Changed(bool basis = true);
+    void Mark(bool basis);  // Changed without the children
+    void Recompute() const;
     void AddChild(Transform& child);
     void DetachFromParent();
     static constexpr size_t kChildRoom = 8;
@@ -78,6 +90,10 @@ class Transform final : public Component {
     Vec3 localScale_{1, 1, 1};
     mutable Matrix4x4 localToWorld_;
     mutable bool dirty_ = true;
+    // Only the matrix's translation is stale: a move keeps the axes, so they are not made
+    // again from the rotation.
+    mutable bool moved_ = false;
+    mutable bool localIdentity_ = false;  // no local rotation and unit scale
     // World rotation and inverse matrix, kept like the matrix until the pose changes.
     mutable Quaternion worldRotation_;
     mutable Matrix4x4 worldToLocal_;
@@ -85,9 +101,11 @@ class Transform final : public Component {
     mutable bool inverseDirty_ = true;
     mutable bool identity_ = false;  // the world matrix is the identity
     uint64_t worldVersion_ = 1;
+    uint64_t basisVersion_ = 1;
     // Systems keeping a copy of this world pose learn of changes from a list, not a scan.
     uint16_t watchers_ = 0;
-    uint32_t listedAt_ = 0;  // 1 + index in the changed list; 0 = not listed
+    uint32_t listedAt_ = 0;      // 1 + index in the changed list; 0 = not listed
+    void* watchData_ = nullptr;  // what the watcher keeps for this transform
 };
 
 }  // namespace Engine

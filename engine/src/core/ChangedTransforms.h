@@ -40,6 +40,8 @@ struct ChangedTransforms {
         list.clear();
     }
     static bool Empty() { return Items().empty(); }
+    // The watcher's own link from a watched transform to what it keeps for it.
+    static void*& Data(Transform& t) { return t.watchData_; }
 
   private:
     friend class Transform;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/PassList.h"
 #include "engine/Component.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
@@ -72,15 +73,11 @@ struct EngineState {
     AppSettings app;
     SceneState scenes;
     // Scripts by the pass that calls them, in the order they came: each pass walks only the
-    // scripts that still need it (not started yet; with a callback of their own).
+    // awake scripts that still need it (not started yet; with a callback of their own).
     struct ScriptLists {
-        std::vector<Ref<Script>> unstarted, update, lateUpdate, fixedUpdate;
-        void Clear() {
-            unstarted.clear();
-            update.clear();
-            lateUpdate.clear();
-            fixedUpdate.clear();
-        }
+        PassList unstarted, update, lateUpdate, fixedUpdate;
+        uint64_t nextOrder = 1;
+        size_t alive = 0;  // registered scripts not yet destroyed: room every list keeps
     } scripts;
     std::vector<Ref<Object>> pendingDestroys;  // GameObjects and components
     std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems;
@@ -97,6 +94,10 @@ void ProcessSceneOps();
 void DestroyAllScenes();
 // Registers a new script for the frame callbacks.
 void RegisterScript(Script& script);
+// An enabled script on an active object: back in the passes it has left while asleep.
+void WakeScript(Script& script);
+// Forgets every script of the passes (Runtime::Reset).
+void ClearScripts();
 // Awake/OnEnable for every active object below `root` once it is fully assembled.
 void DeliverPendingActivation(GameObject& root);
 // Frame end: carries out the destroys asked for during the frame.

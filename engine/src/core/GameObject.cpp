@@ -68,7 +68,10 @@ void GameObject::AwakeAndEnable(Component& c) {
         Runtime::Guard([&] { c.Awake(); });
     }
     auto* b = dynamic_cast<Behaviour*>(&c);
-    if (b && b->enabled_ && !b->enableCalled_ && activeInHierarchy_ && !c.IsDestroying()) {
+    if (!b || !b->enabled_ || !activeInHierarchy_ || c.IsDestroying()) return;
+    // Awake, a script is back in the frame passes it left while asleep.
+    if (auto* s = dynamic_cast<Script*>(b)) WakeScript(*s);
+    if (!b->enableCalled_) {
         b->enableCalled_ = true;
         Runtime::Guard([&] { b->OnEnable(); });
     }

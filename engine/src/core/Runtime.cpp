@@ -33,14 +33,48 @@ EngineState& State() {
     return s;
 }
 
+namespace {
+// The four passes by the bit a script keeps for each.
+constexpr unsigned char kUnstarted = 1, kUpdate = 2, kLateUpdate = 4, kFixedUpdate = 8;
+}  // namespace
+
 void RegisterScript(Script& script) {
     if (script.registered_) return;
     script.registered_ = true;
     auto& lists = State().scripts;
-    lists.unstarted.emplace_back(&script);
-    lists.update.emplace_back(&script);
-    lists.lateUpdate.emplace_back(&script);
-    lists.fixedUpdate.emplace_back(&script);
+    script.order_ = lists.nextOrder++;
+    ++lists.alive;
+    for (PassList* list :
+         {&lists.unstarted, &lists.update, &lists.lateUpdate, &lists.fixedUpdate}) {
+        list->Reserve(lists.alive);
+        list->Append(script, script.order_);
+    }
+    script.listed_ = kUnstarted | kUpdate | kLateUpdate | kFixedUpdate;
+}
+
+void WakeScript(Script& script) {
+    if (!script.registered_) return;
+    auto& lists = State().scripts;
+    const auto back = [&](PassList& list, unsigned char bit, bool needed) {
+        if (!needed || (script.listed_ & bit)) return;
+        list.Insert(script, script.order_);
+        script.listed_ |= bit;
+    };
+    back(lists.unstarted, kUnstarted, !script.started_);
+    back(lists.update, kUpdate, !(script.lacks_ & Script::kNoUpdate));
+    back(lists.lateUpdate, kLateUpdate, !(script.lacks_ & Script::kNoLateUpdate));
+    back(lists.fixedUpdate, kFixedUpdate, !(script.lacks_ & Script::kNoFixedUpdate));
+}
+
+void ClearScripts() {
+    auto& lists = State().scripts;
+    for (PassList* list : {&lists.unstarted, &lists.update, &lists.lateUpdate, &lists.fixedUpdate})
+        list->Clear();
+    lists.nextOrder = 1;
+}
+
+Script::~Script() {
+    if (registered_) --State().scripts.alive;
 }
 
 namespace {
@@ -93,9 +127,8 @@ bool Live(Script* s) {
 }
 }  // namespace
 
-// Scripts are walked by index over the count at the start of a pass: scripts added during
-// a pass wait for the next one. A script a pass is done with leaves its list at the end of
-// the pass.
+// A pass calls the scripts listed when it began: scripts added during a pass wait for the
+// next one. A script the pass finds asleep or done with leaves the list; waking puts it back.
 struct ScriptPasses {
     // The frame loop's own guard: the callback is called in place, not through a
     // std::function, as it runs for every script in every pass.
@@ -107,47 +140,42 @@ struct ScriptPasses {
             Runtime::Guard([] { throw; });
         }
     }
-    static void Drop(std::vector<Ref<Script>>& list) {
-        std::erase_if(list, [](const Ref<Script>& r) { return !r.Get(); });
-    }
     static void Start() {
-        auto& list = State().scripts.unstarted;
-        bool done = false;
-        for (size_t i = 0; i < list.size(); ++i) {
-            Script* s = list[i].Get();
-            if (s && Live(s) && !s->started_) {
-                s->started_ = true;
-                Call([](Script& x) { x.Start(); }, *s);
+        const uint64_t limit = State().scripts.nextOrder;
+        State().scripts.unstarted.Walk(limit, [](Script& s) {
+            // Started or asleep, it leaves: an unstarted one comes back when it wakes.
+            s.listed_ &= ~kUnstarted;
+            if (Live(&s) && !s.started_) {
+                s.started_ = true;
+                Call([](Script& x) { x.Start(); }, s);
             }
-            if (!s || s->started_) {
-                list[i].Reset();
-                done = true;
-            }
-        }
-        if (done) Drop(list);
+            return false;
+        });
     }
     template <class Fn>
-    static void Each(std::vector<Ref<Script>>& list, unsigned char lacks, Fn fn) {
-        const size_t n = list.size();
-        bool done = false;
-        for (size_t i = 0; i < n; ++i) {
-            Script* s = list[i].Get();
-            if (s && Live(s) && s->started_) Call(fn, *s);
-            if (!s || (s->lacks_ & lacks)) {
-                list[i].Reset();
-                done = true;
+    static void Each(PassList& list, unsigned char bit, unsigned char lacks, Fn fn) {
+        list.Walk(State().scripts.nextOrder, [&](Script& s) {
+            if (!Live(&s)) {
+                s.listed_ &= ~bit;
+                return false;
             }
-        }
-        if (done) Drop(list);
+            if (s.started_) Call(fn, s);
+            if (s.lacks_ & lacks) {
+                s.listed_ &= ~bit;
+                return false;
+            }
+            return true;
+        });
     }
     static void Update() {
-        Each(State().scripts.update, Script::kNoUpdate, [](Script& s) { s.Update(); });
+        Each(State().scripts.update, kUpdate, Script::kNoUpdate, [](Script& s) { s.Update(); });
     }
     static void LateUpdate() {
-        Each(State().scripts.lateUpdate, Script::kNoLateUpdate, [](Script& s) { s.LateUpdate(); });
+        Each(State().scripts.lateUpdate, kLateUpdate, Script::kNoLateUpdate,
+             [](Script& s) { s.LateUpdate(); });
     }
     static void FixedUpdate() {
-        Each(State().scripts.fixedUpdate, Script::kNoFixedUpdate,
+        Each(State().scripts.fixedUpdate, kFixedUpdate, Script::kNoFixedUpdate,
              [](Script& s) { s.FixedUpdate(); });
     }
 };
@@ -218,7 +246,7 @@ void Runtime::Reset(ClockMode mode) {
     EngineState& st = State();
     DestroyAllScenes();
     DestroyPending();
-    st.scripts.Clear();
+    ClearScripts();
     // Newest first: later subsystems may use earlier ones while shutting down.
     while (!st.subsystems.empty()) {
         ++epoch_;

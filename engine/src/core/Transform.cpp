@@ -13,17 +13,32 @@ Transform::~Transform() {
     if (listedAt_) ChangedTransforms::Forget(*this);
 }
 
-void Transform::Changed() {
-    dirty_ = rotationDirty_ = inverseDirty_ = true;
+inline void Transform::Mark(bool basis) {
+    if (basis) {
+        dirty_ = rotationDirty_ = true;
+        ++basisVersion_;
+    } else {
+        moved_ = true;
+    }
+    inverseDirty_ = true;
     ++worldVersion_;
     if (watchers_ && !listedAt_) ChangedTransforms::List(*this);
-    for (Transform* c : children_)
-        c->Changed();
+}
+
+void Transform::Changed(bool basis) {
+    Mark(basis);
+    // A parent's move moves its children without turning them.
+    for (Transform* c : children_) {
+        if (c->children_.empty())
+            c->Mark(basis);
+        else
+            c->Changed(basis);
+    }
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    Changed();
+    Changed(false);
 }
 void Transform::SetLocalRotation(Quaternion q) {
     localRotation_ = q.Normalized();
@@ -34,19 +49,28 @@ void Transform::SetLocalScale(Vec3 s) {
     Changed();
 }
 
-const Matrix4x4& Transform::LocalToWorld() const {
+void Transform::Recompute() const {
+    // Under a parent that leaves the world as it is (a grouping object), the local matrix
+    // is the world matrix.
+    const bool underIdentity = !parent_ || (parent_->LocalToWorld(), parent_->identity_);
     if (dirty_) {
         const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        // Under a parent that leaves the world as it is (a grouping object), the local
-        // matrix is the world matrix.
-        const bool underIdentity = !parent_ || (parent_->LocalToWorld(), parent_->identity_);
-        localToWorld_ = underIdentity ? local : parent_->LocalToWorld() * local;
+        localToWorld_ = underIdentity ? local : parent_->localToWorld_ * local;
         const Quaternion& r = localRotation_;
-        identity_ = underIdentity && localPosition_ == Vec3{} && r.x == 0 && r.y == 0 &&
-                    r.z == 0 && r.w == 1 && localScale_ == Vec3{1, 1, 1};
+        localIdentity_ =
+            r.x == 0 && r.y == 0 && r.z == 0 && r.w == 1 && localScale_ == Vec3{1, 1, 1};
         dirty_ = false;
+    } else {
+        // The translation column of parent * local is the parent's matrix applied to the
+        // local position, term for term.
+        const Vec3 t =
+            underIdentity ? localPosition_ : parent_->localToWorld_.MultiplyPoint(localPosition_);
+        localToWorld_.m[3][0] = t.x;
+        localToWorld_.m[3][1] = t.y;
+        localToWorld_.m[3][2] = t.z;
     }
-    return localToWorld_;
+    moved_ = false;
+    identity_ = underIdentity && localIdentity_ && localPosition_ == Vec3{};
 }
 
 const Matrix4x4& Transform::WorldToLocal() const {
@@ -57,13 +81,10 @@ const Matrix4x4& Transform::WorldToLocal() const {
     return worldToLocal_;
 }
 
-Vec3 Transform::Position() const {
-    const Matrix4x4& m = LocalToWorld();
-    return {m.m[3][0], m.m[3][1], m.m[3][2]};
-}
-
 void Transform::SetPosition(Vec3 p) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+    if (parent_ && (parent_->LocalToWorld(), !parent_->identity_))
+        p = parent_->InverseTransformPoint(p);
+    SetLocalPosition(p);
 }
 
 Quaternion Transform::Rotation() const {

@@ -161,7 +161,8 @@ bool NavigationSystem::Join(NavMeshAgent& agent) {
 
 bool NavigationSystem::JoinOrWait(NavMeshAgent& agent) {
     AgentState& s = *agent.state_;
-    if (NavOf(s)) return Join(agent);
+    // Joined once, it waits for nothing (a failed join clears it).
+    if (s.joined) return Join(agent);
     if (s.retryWait > 0 && updates_ < s.retryAt &&
         agent.GetTransform().WorldVersion() == s.failedAtVersion &&
         nextGeneration_ == s.failedAtGeneration)
@@ -207,17 +208,20 @@ void NavigationSystem::BeforeCrowd(NavMeshAgent& agent) {
     AgentState& s = *agent.state_;
     if (!JoinOrWait(agent)) return;
     Transform& t = agent.GetTransform();
-    const Vec3 at = t.Position();
-    const float moved = Distance2D(at, s.lastWritten);
-    if (moved > kSlideLimit) {
-        Leave(s);
-        if (!Join(agent)) return;
-    } else if (moved > kMovedOutside) {
-        const Vec3 slid =
-            s.index >= 0 ? CrowdOf(s)->Slide(s.index, at) : s.walker->Slide(*NavOf(s)->mesh, at);
-        const Vec3 placed{slid.x, at.y, slid.z};
-        if (!(placed == at)) t.SetPosition(placed);
-        s.lastWritten = placed;
+    // Untouched since the update wrote it, the transform stands where the agent does.
+    if (t.WorldVersion() != s.writtenVersion) {
+        const Vec3 at = t.Position();
+        const float moved = Distance2D(at, s.lastWritten);
+        if (moved > kSlideLimit) {
+            Leave(s);
+            if (!Join(agent)) return;
+        } else if (moved > kMovedOutside) {
+            const Vec3 slid = s.index >= 0 ? CrowdOf(s)->Slide(s.index, at)
+                                           : s.walker->Slide(*NavOf(s)->mesh, at);
+            const Vec3 placed{slid.x, at.y, slid.z};
+            if (!(placed == at)) t.SetPosition(placed);
+            s.lastWritten = placed;
+        }
     }
     if (s.index >= 0) CrowdOf(s)->Configure(s.index, SettingsOf(agent));
 }
@@ -226,13 +230,13 @@ void NavigationSystem::AfterCrowd(NavMeshAgent& agent, float dt) {
     AgentState& s = *agent.state_;
     SceneNav* nav = NavOf(s);
     if (!nav) return;
-    Vec3 position, velocity;
+    Vec3 position, velocity, facing;
     bool pending = false, valid = false;
     SceneCrowd* crowd = s.index >= 0 ? nav->crowd.get() : nullptr;
     if (crowd) {
         const dtCrowdAgent& ag = crowd->Agent(s.index);
         position = {ag.npos[0], ag.npos[1], ag.npos[2]};
-        velocity = {ag.vel[0], 0, ag.vel[2]};
+        velocity = facing = {ag.vel[0], 0, ag.vel[2]};
         pending = crowd->Pending(s.index);
         valid = ag.targetState == DT_CROWDAGENT_TARGET_VALID;
     } else {
@@ -240,6 +244,7 @@ void NavigationSystem::AfterCrowd(NavMeshAgent& agent, float dt) {
         w.Update(*nav->mesh, {agent.speed(), agent.acceleration(), agent.isStopped()}, dt);
         position = w.Position();
         velocity = w.Velocity();
+        facing = w.Direction();
         pending = w.Pending();
         valid = w.HasPath();
     }
@@ -255,16 +260,18 @@ void NavigationSystem::AfterCrowd(NavMeshAgent& agent, float dt) {
     if (velocity.x * velocity.x + velocity.z * velocity.z > 1e-6f && dt > 0) {
         const float current = untouched ? s.heading : Heading(t);
         // Walking a straight stretch, the direction (and so the heading) stays the same.
-        if (velocity.x * s.travel.z != velocity.z * s.travel.x ||
-            velocity.x * s.travel.x + velocity.z * s.travel.z <= 0) {
-            s.travel = velocity;
-            s.travelHeading = std::atan2(velocity.x, velocity.z) * kRad2Deg;
+        if (facing.x * s.travel.z != facing.z * s.travel.x ||
+            facing.x * s.travel.x + facing.z * s.travel.z <= 0) {
+            s.travel = facing;
+            s.travelHeading = std::atan2(facing.x, facing.z) * kRad2Deg;
         }
         const float heading = s.travelHeading;
-        const float limit = std::max(0.0f, agent.angularSpeed()) * dt;
-        const float turn = std::clamp(Mathf::DeltaAngle(current, heading), -limit, limit);
         s.heading = current;
-        if (std::fabs(turn) > kStillTurn) s.heading = Turn(t, turn);
+        if (current != heading) {
+            const float limit = std::max(0.0f, agent.angularSpeed()) * dt;
+            const float turn = std::clamp(Mathf::DeltaAngle(current, heading), -limit, limit);
+            if (std::fabs(turn) > kStillTurn) s.heading = Turn(t, turn);
+        }
     } else if (!untouched) {
         s.heading = Heading(t);
     }
@@ -292,13 +299,23 @@ void NavigationSystem::OnDelayedCalls() {
     ++updates_;
     const float dt = Time::deltaTime();
     // Agents join, leave and move here without calling out to scripts, so the list is stable.
+    // One that walks itself meets no other: it is done in one go.
+    bool crowded = false;
     for (auto& ref : agents_)
-        if (NavMeshAgent* a = ref.Get(); a && a->IsActiveAndEnabled()) BeforeCrowd(*a);
+        if (NavMeshAgent* a = ref.Get(); a && a->IsActiveAndEnabled()) {
+            BeforeCrowd(*a);
+            if (a->state_->index < 0)
+                AfterCrowd(*a, dt);
+            else
+                crowded = true;
+        }
+    if (!crowded) return;
     if (dt > 0)
         for (auto& nav : scenes_)
             if (nav.crowd->ActiveCount() > 0) nav.crowd->Update(dt);
     for (auto& ref : agents_)
-        if (NavMeshAgent* a = ref.Get(); a && a->IsActiveAndEnabled()) AfterCrowd(*a, dt);
+        if (NavMeshAgent* a = ref.Get(); a && a->IsActiveAndEnabled() && a->state_->index >= 0)
+            AfterCrowd(*a, dt);
 }
 
 AgentState::~AgentState() {

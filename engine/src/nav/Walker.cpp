@@ -35,6 +35,7 @@ void Walker::Request(const NearestPoint& target) {
 }
 
 void Walker::Drop() {
+    headingFor_ = -1;
     pending_ = false;
     hasPath_ = false;
     stretch_ = false;
@@ -61,6 +62,7 @@ float Walker::String(SceneNavMesh& mesh, int first, Vec3 from) {
     next_ = 0;
     cornerCount_ = 0;
     cornersEnd_ = true;
+    headingFor_ = -1;
     if (n <= 0) return -1;
     float length = 0;
     for (int i = 1; i < n; ++i)
@@ -108,6 +110,7 @@ Vec3 Walker::Slide(SceneNavMesh& mesh, Vec3 to) {
     dtPolyRef ended = start;
     position_ = mesh.MoveAlongSurface(from, to, &ended);
     poly_ = ended;
+    headingFor_ = -1;
     if (hasPath_ || pending_) Plan(mesh);
     return position_;
 }
@@ -127,11 +130,18 @@ void Walker::Update(SceneNavMesh& mesh, const Motion& m, float dt) {
         speed_ < wanted ? std::min(wanted, speed_ + a * dt) : std::max(wanted, speed_ - a * dt);
 
     float step = speed_ * dt, walked = 0;
-    Vec3 heading;
+    bool aimed = false;  // some corner lay ahead: the walk has a direction
     while (step > 0 && next_ < cornerCount_) {
         const Vec3 corner = At(&corners_[size_t(next_) * 3]);
         const float length = Ground(position_, corner);
-        if (length > 0) heading = (corner - position_) / length;
+        // The way to a corner is found once: walking straight at it, it stays the same, and
+        // so does the heading it gives.
+        if (headingFor_ != next_ && length > 0) {
+            const Vec3 d = (corner - position_) / length;
+            direction_ = Vec3{d.x, 0, d.z};
+            headingFor_ = next_;
+        }
+        aimed = aimed || length > 0;
         if (length <= step) {
             position_ = corner;
             step -= length;
@@ -157,7 +167,7 @@ void Walker::Update(SceneNavMesh& mesh, const Motion& m, float dt) {
         }
     }
     remaining_ = std::max(0.0f, remaining_ - walked);
-    velocity_ = Vec3{heading.x, 0, heading.z} * speed_;
+    velocity_ = aimed ? direction_ * speed_ : Vec3{};
     if (walked == 0 && next_ >= cornerCount_) velocity_ = {};
     // The end of a stretch: plan on toward the target from here.
     if (stretch_ && next_ >= cornerCount_ && cornersEnd_) {

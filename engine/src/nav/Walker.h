@@ -37,6 +37,8 @@ class Walker {
 
     Vec3 Position() const { return position_; }
     Vec3 Velocity() const { return velocity_; }
+    // The way it walks, unit length: the same from frame to frame along a straight stretch.
+    Vec3 Direction() const { return direction_; }
     bool Pending() const { return pending_; }
     bool HasPath() const { return hasPath_; }
     // Along the path to its end (the reachable point nearest the target); beyond the end of a
@@ -55,7 +57,9 @@ class Walker {
     Vec3 position_;
     dtPolyRef poly_ = 0;  // under position_, when known (found again after walking)
     Vec3 velocity_;
+    Vec3 direction_;
     float speed_ = 0;
+    int headingFor_ = -1;  // the corner direction_ leads to; -1 when it is to be found again
 
     bool pending_ = false;
     bool hasPath_ = false;

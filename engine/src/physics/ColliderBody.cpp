@@ -79,8 +79,15 @@ WorldShape ColliderBody::Describe(const Collider& c) {
 }
 
 void ColliderBody::Refresh() {
+    const Transform& t = owner.GetTransform();
+    const Matrix4x4& m = t.LocalToWorld();
     world = Describe(owner);
     bounds = WorldBounds(world);
+    basisVersion = t.BasisVersion();
+    offset = m.MultiplyVector(owner.center_);
+    // As Shift will find it (the same sum as Describe's).
+    world.center = offset + Vec3{m.m[3][0], m.m[3][1], m.m[3][2]};
+    bounds.center = world.center;
 }
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/Collider.h"
+#include "engine/Transform.h"
 #include "physics/WorldShape.h"
 
 struct btDbvtNode;
@@ -21,11 +22,25 @@ struct ColliderBody {
     static WorldShape Describe(const Collider& collider);
     // Takes the owner's current pose and size into `world` and `bounds`.
     void Refresh();
+    // After a move alone (the transform's axes as they were), shifts `world` and `bounds`
+    // with the transform's origin; false when the axes changed and Refresh is needed.
+    bool Shift() {
+        const Transform& t = owner.GetTransform();
+        if (basisVersion != t.BasisVersion()) return false;
+        const Matrix4x4& m = t.LocalToWorld();
+        // The same sum as the matrix applied to the centre, so a move lands where a full
+        // description would.
+        world.center = offset + Vec3{m.m[3][0], m.m[3][1], m.m[3][2]};
+        bounds.center = world.center;
+        return true;
+    }
 
     Collider& owner;
     const uint64_t order;  // creation order: overlap results come in this order
     WorldShape world;
-    Bounds bounds;  // tight world box of `world`
+    Bounds bounds;              // tight world box of `world`
+    uint64_t basisVersion = 0;  // the transform's when `world` was described
+    Vec3 offset;                // from the transform's origin to world.center
 
     PhysicsSystem* system = nullptr;          // set while registered
     size_t slot = 0;                          // index in the system's list while registered

@@ -38,6 +38,12 @@ void InstallAllocationCounter() {
     (void)installed;
 }
 
+// How many levels above a moving leaf are searched for a box that still holds it.
+constexpr int kRefitLevels = 3;
+// Overlap queries whose still-tree candidates are kept, and how many candidates each.
+constexpr size_t kCachedQueries = 128;
+constexpr int kCachedCandidates = 8;
+
 btDbvtVolume Volume(const Bounds& b) {
     const Vec3 lo = b.Min(), hi = b.Max();
     return btDbvtVolume::FromMM(btVector3(lo.x, lo.y, lo.z), btVector3(hi.x, hi.y, hi.z));
@@ -90,13 +96,52 @@ struct Segment {
     }
 };
 
+bool SameBox(const btDbvtVolume& a, const btDbvtVolume& b) {
+    const btVector3 &a0 = a.Mins(), &a1 = a.Maxs(), &b0 = b.Mins(), &b1 = b.Maxs();
+    return a0.x() == b0.x() && a0.y() == b0.y() && a0.z() == b0.z() && a1.x() == b1.x() &&
+           a1.y() == b1.y() && a1.z() == b1.z();
+}
+
+size_t Slot(const btDbvtVolume& box) {
+    const btVector3& lo = box.Mins();
+    uint32_t x, y, z;
+    __builtin_memcpy(&x, &lo.m_floats[0], 4);
+    __builtin_memcpy(&y, &lo.m_floats[1], 4);
+    __builtin_memcpy(&z, &lo.m_floats[2], 4);
+    // Coordinates on a grid have bits that are zero in every one: mix them all down.
+    uint32_t h = x;
+    for (uint32_t v : {y, z}) {
+        h ^= h >> 16;
+        h *= 0x85EBCA6Bu;
+        h ^= v;
+    }
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return h % kCachedQueries;
+}
+
 }  // namespace
+
+struct PhysicsSystem::StillCandidates {
+    btDbvtVolume box;
+    // The last box of this slot that was not kept, and the frame it came in.
+    btDbvtVolume seen;
+    uint64_t seenEpoch = 0;
+    uint64_t stamp = 0;  // stillStamp_ when taken; 0: empty
+    uint64_t used = 0;   // the query that last used it
+    int count = 0;
+    ColliderBody* bodies[kCachedCandidates];
+};
 
 PhysicsSystem::PhysicsSystem() {
     InstallAllocationCounter();
     still_ = std::make_unique<btDbvt>();
     moving_ = std::make_unique<btDbvt>();
     pending_.resize(64);
+    stillCache_ = std::make_unique<StillCandidates[]>(kCachedQueries);
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -114,6 +159,7 @@ size_t PhysicsSystem::MovingCount() const {
 
 void PhysicsSystem::Insert(ColliderBody& body, bool moving) {
     ++stamp_;
+    if (!moving) ++stillStamp_;
     btDbvtVolume v = Volume(body.bounds);
     if (moving) v.Expand(btVector3(kMovingMargin, kMovingMargin, kMovingMargin));
     body.moving = moving;
@@ -123,6 +169,7 @@ void PhysicsSystem::Insert(ColliderBody& body, bool moving) {
 void PhysicsSystem::Unlink(ColliderBody& body) {
     if (!body.leaf) return;
     ++stamp_;
+    if (!body.moving) ++stillStamp_;
     (body.moving ? moving_ : still_)->remove(body.leaf);
     body.leaf = nullptr;
 }
@@ -138,11 +185,9 @@ void PhysicsSystem::Add(ColliderBody& body) {
     bodies_.push_back(&body);
     Transform& t = body.owner.GetTransform();
     ChangedTransforms::Watch(t);
-    auto [at, first] = byTransform_.try_emplace(&t, &body);
-    if (!first) {
-        body.nextOnTransform = at->second;
-        at->second = &body;
-    }
+    void*& head = ChangedTransforms::Data(t);
+    body.nextOnTransform = static_cast<ColliderBody*>(head);
+    head = &body;
     found_.reserve(bodies_.size());
     region_.bodies.reserve(bodies_.size());
     // A walk holds at most one pending node per level of a tree, and no tree is deeper than
@@ -156,12 +201,15 @@ void PhysicsSystem::Remove(ColliderBody& body) {
     if (body.stale) std::erase(stale_, &body);
     body.stale = false;
     Transform& t = body.owner.GetTransform();
-    if (auto at = byTransform_.find(&t); at != byTransform_.end()) {
-        ColliderBody** link = &at->second;
-        while (*link && *link != &body)
-            link = &(*link)->nextOnTransform;
-        if (*link) *link = body.nextOnTransform;
-        if (!at->second) byTransform_.erase(at);
+    void*& head = ChangedTransforms::Data(t);
+    if (head == &body) {
+        head = body.nextOnTransform;
+    } else {
+        for (auto* at = static_cast<ColliderBody*>(head); at; at = at->nextOnTransform)
+            if (at->nextOnTransform == &body) {
+                at->nextOnTransform = body.nextOnTransform;
+                break;
+            }
     }
     body.nextOnTransform = nullptr;
     ChangedTransforms::Unwatch(t);
@@ -189,11 +237,25 @@ void PhysicsSystem::Refit(ColliderBody& body) {
     }
     btDbvtVolume v = Volume(body.bounds);
     if (body.moving) {
-        if (body.leaf->volume.Contain(v)) return;  // within the margin: nothing to update
-        moving_->update(body.leaf, v, kMovingMargin);
+        btDbvtNode* leaf = body.leaf;
+        if (leaf->volume.Contain(v)) return;  // within the margin: nothing to update
+        v.Expand(btVector3(kMovingMargin, kMovingMargin, kMovingMargin));
+        // Within the box of an ancestor a few levels up, only the boxes below that one
+        // grow; the shape of the tree stays. Further out it is put in again from the root.
+        btDbvtNode* keeper = leaf->parent;
+        for (int up = 1; keeper && up < kRefitLevels && !keeper->volume.Contain(v); ++up)
+            keeper = keeper->parent;
+        if (keeper && keeper->volume.Contain(v)) {
+            leaf->volume = v;
+            for (btDbvtNode* n = leaf->parent; n != keeper; n = n->parent)
+                Merge(n->childs[0]->volume, n->childs[1]->volume, n->volume);
+            return;
+        }
+        moving_->update(leaf, v);
         ++treeUpdates_;
     } else {
         still_->update(body.leaf, v);
+        ++stillStamp_;
         stillAdded_ = true;
         ++treeUpdates_;
     }
@@ -208,10 +270,14 @@ void PhysicsSystem::Sync() {
     stale_.clear();
     if (ChangedTransforms::Empty()) return;
     ChangedTransforms::Take([this](Transform& t) {
-        auto at = byTransform_.find(&t);
-        if (at == byTransform_.end()) return;
-        for (ColliderBody* body = at->second; body; body = body->nextOnTransform) {
-            body->Refresh();
+        for (auto* body = static_cast<ColliderBody*>(ChangedTransforms::Data(t)); body;
+             body = body->nextOnTransform) {
+            if (!body->Shift()) body->Refresh();
+            // Most moves stay within the moving tree's margin.
+            if (body->moving && body->leaf->volume.Contain(Volume(body->bounds))) {
+                ++stamp_;
+                continue;
+            }
             Refit(*body);
         }
     });
@@ -303,11 +369,37 @@ void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool
     // candidates: rays cast within the region next (a radar's, after its pre-test) test
     // those alone instead of walking the trees again.
     region_.bodies.clear();
-    for (const btDbvt* tree : {still_.get(), moving_.get()}) {
-        if (!tree->m_root) continue;
+    // Two places a box may be kept in. A box is kept when it comes again in a later frame
+    // as the last box its slot did not keep (a moving query's box never does), in the place
+    // of the pair used longer ago.
+    ++queries_;
+    const size_t slot = Slot(volume);
+    StillCandidates* pair = &stillCache_[slot & ~size_t(1)];
+    StillCandidates* kept = nullptr;
+    for (int i = 0; i < 2; ++i)
+        if (pair[i].stamp == stillStamp_ && SameBox(pair[i].box, volume)) kept = &pair[i];
+    if (kept) {
+        kept->used = queries_;
+        region_.bodies.insert(region_.bodies.end(), kept->bodies, kept->bodies + kept->count);
+    } else {
+        StillLeaves(volume);
+        StillCandidates& mine = stillCache_[slot];
+        const bool again = mine.seenEpoch < epoch_ && SameBox(mine.seen, volume);
+        if (!SameBox(mine.seen, volume)) mine.seenEpoch = epoch_;
+        mine.seen = volume;
+        if (again && region_.bodies.size() <= size_t(kCachedCandidates)) {
+            kept = &pair[pair[0].used <= pair[1].used ? 0 : 1];
+            kept->box = volume;
+            kept->stamp = stillStamp_;
+            kept->used = queries_;
+            kept->count = int(region_.bodies.size());
+            std::copy(region_.bodies.begin(), region_.bodies.end(), kept->bodies);
+        }
+    }
+    if (const btDbvtNode* root = moving_->m_root) {
         Pending* stack = pending_.data();
         int top = 0;
-        stack[top++] = {tree->m_root, 0};
+        stack[top++] = {root, 0};
         while (top > 0) {
             const btDbvtNode* node = stack[--top].node;
             if (!Intersect(node->volume, volume)) continue;
@@ -323,6 +415,24 @@ void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool
     region_.stamp = stamp_;
     for (ColliderBody* body : region_.bodies)
         if (Accepts(*body, mask, triggers) && Touching(query, body->world) && !visit(*body)) return;
+}
+
+void PhysicsSystem::StillLeaves(const btDbvtAabbMm& volume) {
+    const btDbvtNode* root = still_->m_root;
+    if (!root) return;
+    Pending* stack = pending_.data();
+    int top = 0;
+    stack[top++] = {root, 0};
+    while (top > 0) {
+        const btDbvtNode* node = stack[--top].node;
+        if (!Intersect(node->volume, volume)) continue;
+        if (node->isinternal()) {
+            stack[top++] = {node->childs[0], 0};
+            stack[top++] = {node->childs[1], 0};
+            continue;
+        }
+        region_.bodies.push_back(BodyOf(*node));
+    }
 }
 
 WorldShape PhysicsSystem::BoxQuery(Vec3 center, Vec3 h, Quaternion q) {

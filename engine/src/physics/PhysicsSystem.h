@@ -4,12 +4,12 @@
 // holds exact boxes of colliders that have not moved since the frame they came, the moving
 // tree holds boxes grown by a margin, so a small move costs no tree update. Before a query
 // only the colliders whose transforms changed since the last query are refreshed (the
-// transforms list themselves); layers are read from the objects at query time.
+// transforms list themselves and lead to their first collider, the others following
+// nextOnTransform); layers are read from the objects at query time.
 // Bullet stays out of this header: engine tests include it.
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Physics.h"
@@ -18,6 +18,7 @@
 
 struct btDbvt;
 struct btDbvtNode;
+struct btDbvtAabbMm;
 
 namespace Engine {
 
@@ -79,8 +80,6 @@ class PhysicsSystem final : public Subsystem {
     std::unique_ptr<btDbvt> still_;
     std::unique_ptr<btDbvt> moving_;
     std::vector<ColliderBody*> bodies_;
-    // The first collider of each watched transform; the others follow nextOnTransform.
-    std::unordered_map<const Transform*, ColliderBody*> byTransform_;
     std::vector<ColliderBody*> stale_;
     uint64_t epoch_ = 1;       // frames ended
     bool stillAdded_ = false;  // the still tree took colliders since its last rebuild
@@ -93,6 +92,15 @@ class PhysicsSystem final : public Subsystem {
         uint64_t stamp = 0;
     } region_;
     std::vector<ColliderBody*> found_;  // capacity kept >= bodies_.size()
+    // The still tree's candidates of recent overlap queries, by the query's box: a collider
+    // asking about the same place every frame (a coin, a trigger) walks the moving tree
+    // alone. Good while stillStamp_ holds, which grows with every change of the still tree.
+    struct StillCandidates;
+    std::unique_ptr<StillCandidates[]> stillCache_;
+    uint64_t stillStamp_ = 1;
+    uint64_t queries_ = 0;  // overlap queries made
+    // Appends the still tree's leaves whose boxes meet `box` to region_.bodies.
+    void StillLeaves(const btDbvtAabbMm& box);
     struct Pending {
         const btDbvtNode* node;
         float entry;  // where the segment enters its box

@@ -200,3 +200,67 @@ TEST_F(LifecycleTest, PassesKeepCallingEveryScriptThatHasTheCallback) {
     Runtime::Run(3);
     EXPECT_EQ(runner->updates, 33);
 }
+
+// Scripts asleep (disabled, or on an inactive object) cost the passes nothing, and come
+// back in their old places whatever the order they wake in; one that never ran starts when
+// it first wakes.
+TEST_F(LifecycleTest, WakingScriptsKeepTheirPlaceInEveryPass) {
+    auto* a = GameObject::Create("a")->AddComponent<Probe>();
+    auto* b = GameObject::Create("b")->AddComponent<Probe>();
+    GameObject* cObject = GameObject::Create("c");
+    auto* c = cObject->AddComponent<Probe>();
+    GameObject* dObject = GameObject::Create("d");
+    dObject->SetActive(false);
+    auto* d = dObject->AddComponent<Probe>();
+    a->tag = "a", b->tag = "b", c->tag = "c", d->tag = "d";
+    Runtime::Step();
+    b->SetEnabled(false);
+    cObject->SetActive(false);
+    calls.clear();
+    Runtime::Run(2);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
+    dObject->SetActive(true);
+    cObject->SetActive(true);
+    b->SetEnabled(true);
+    calls.clear();
+    Runtime::Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"d.Start", "a.Update", "b.Update", "c.Update",
+                                               "d.Update", "a.LateUpdate", "b.LateUpdate",
+                                               "c.LateUpdate", "d.LateUpdate"}));
+}
+
+// Woken from inside a pass, a script that comes later in the order is called in that same
+// pass and one that comes earlier in the next, as if it had stayed in its place; nobody is
+// called twice or skipped.
+TEST_F(LifecycleTest, AScriptWokenDuringAPassRunsInItOnlyIfItComesLater) {
+    struct Waker : Script {
+        std::vector<Behaviour*> wake;
+        void Update() override {
+            calls.push_back("w.Update");
+            for (Behaviour* b : wake)
+                b->SetEnabled(true);
+            wake.clear();
+        }
+    };
+    auto* x = GameObject::Create("x")->AddComponent<Probe>();
+    auto* w = GameObject::Create("w")->AddComponent<Waker>();
+    auto* y = GameObject::Create("y")->AddComponent<Probe>();
+    auto* z = GameObject::Create("z")->AddComponent<Probe>();
+    x->tag = "x", y->tag = "y", z->tag = "z";
+    Runtime::Step();
+    x->SetEnabled(false);
+    y->SetEnabled(false);
+    Runtime::Step();  // both leave the passes asleep
+    w->wake = {y, x};
+    calls.clear();
+    Runtime::Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"w.Update", "y.OnEnable", "x.OnEnable", "y.Update",
+                                               "z.Update", "x.LateUpdate", "y.LateUpdate",
+                                               "z.LateUpdate"}))
+        << "in the Update pass x came before the waker, y after it";
+    calls.clear();
+    Runtime::Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"x.Update", "w.Update", "y.Update", "z.Update",
+                                               "x.LateUpdate", "y.LateUpdate", "z.LateUpdate"}));
+}

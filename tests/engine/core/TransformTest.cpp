@@ -121,3 +121,41 @@ TEST_F(TransformTest, SiblingIndexOrdersChildrenAndRoots) {
     EXPECT_EQ(c.GetSiblingIndex() + p.GetSiblingIndex(), 0);
     EXPECT_EQ(scope.Count(), 0u) << "reading a sibling index copies no list";
 }
+
+// A move keeps the world axes (only a turn or a scale changes them) and lands a child
+// exactly where the parent's matrix times the child's own puts it.
+TEST_F(TransformTest, MovesKeepTheAxesAndPlaceChildrenExactly) {
+    Transform& p = GameObject::Create("p")->GetTransform();
+    Transform& c = GameObject::Create("c", p)->GetTransform();
+    p.SetLocalEulerAngles({10, 30, 0});
+    p.SetLocalScale({2, 1, 3});
+    c.SetLocalPosition({1, 2, 3});
+    c.SetLocalEulerAngles({0, 45, 20});
+    const auto expectComposed = [&] {
+        const Matrix4x4 expected =
+            p.LocalToWorld() * Matrix4x4::TRS(c.LocalPosition(), c.LocalRotation(), c.LocalScale());
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row)
+                EXPECT_EQ(c.LocalToWorld().m[col][row], expected.m[col][row]) << col << row;
+    };
+    expectComposed();
+    const uint64_t parentBasis = p.BasisVersion(), childBasis = c.BasisVersion();
+    for (Vec3 at : {Vec3{5, 0, 1}, Vec3{-2, 7, 0.5f}}) {
+        p.SetPosition(at);
+        c.SetLocalPosition(at * 0.5f);
+        expectComposed();
+    }
+    EXPECT_EQ(p.BasisVersion(), parentBasis);
+    EXPECT_EQ(c.BasisVersion(), childBasis);
+    p.SetLocalScale({1, 1, 1});
+    EXPECT_GT(c.BasisVersion(), childBasis);
+    expectComposed();
+    // Out from under a group that leaves the world as it is, and back.
+    Transform& group = GameObject::Create("group")->GetTransform();
+    p.SetParent(&group);
+    group.SetPosition({1, 0, 0});
+    ExpectNear(p.Position(), {-1, 7, 0.5f});
+    group.SetPosition({0, 0, 0});
+    ExpectNear(p.Position(), {-2, 7, 0.5f});
+    expectComposed();
+}

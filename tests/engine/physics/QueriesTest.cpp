@@ -167,6 +167,19 @@ TEST_F(Queries, MovedTransformsAndParentsAreSeenByTheNextQuery) {
     box->SetSize({3, 1, 1});
     ASSERT_TRUE(Physics::Linecast({0, 0, 0}, {0, 0, -30}, hit));
     EXPECT_NEAR(hit.distance, 7.0f, 1e-4f);
+
+    // Moves after the turn keep it turned and scaled, for the parent and for the box; a
+    // centre off the origin turns with them.
+    parent->GetTransform().SetPosition({3, 0, 0});
+    EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, -30}));
+    ASSERT_TRUE(Physics::Linecast({3, 0, 0}, {3, 0, -30}, hit));
+    EXPECT_NEAR(hit.distance, 7.0f, 1e-4f);
+    box->SetCenter({0, 0, 1});  // local +z, which the parent turns onto world +x: 2 m
+    box->GetTransform().SetLocalPosition({4, 0, 0});
+    ASSERT_TRUE(Physics::Linecast({5, 0, 0}, {5, 0, -30}, hit));
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-4f);
+    EXPECT_FALSE(Physics::Linecast({3, 0, 0}, {3, 0, -30}));
+    ExpectNear(box->GetBounds().center, {5, 0, -8});
 }
 
 TEST_F(Queries, DisabledInactiveAndDestroyedCollidersAreNotFound) {

@@ -1,0 +1,84 @@
+#pragma once
+// The scripts one frame pass calls, in the order they came. A script leaves the list when a
+// pass finds it done with (destroyed, or no callback of its own) or asleep (disabled or
+// inactive), and comes back in its place when it wakes: a pass walks the scripts that can
+// run, not every script there is. A walk survives scripts waking, coming and going from
+// inside the callbacks it makes.
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace Engine {
+
+class PassList {
+  public:
+    struct Entry {
+        Ref<Script> script;
+        uint64_t order;  // the script's place among all scripts; entries are sorted by it
+    };
+
+    size_t Size() const { return entries_.size(); }
+    // Room for every script there is, so that no change of the list takes memory in a frame.
+    void Reserve(size_t scripts) {
+        if (entries_.capacity() < scripts)
+            entries_.reserve(std::max(scripts, 2 * entries_.capacity()));
+    }
+    // A new script: its order is above every other's.
+    void Append(Script& s, uint64_t order) { entries_.push_back({Ref<Script>(&s), order}); }
+    // A script waking again, back in its place. During a walk, one placed behind the visited
+    // entry waits for the next walk; one ahead of it is visited if it came before the walk.
+    void Insert(Script& s, uint64_t order) {
+        const auto at = std::upper_bound(entries_.begin(), entries_.end(), order,
+                                         [](uint64_t o, const Entry& e) { return o < e.order; });
+        const size_t index = size_t(at - entries_.begin());
+        entries_.insert(at, {Ref<Script>(&s), order});
+        if (!walking_) return;
+        if (index <= cursor_) {
+            ++cursor_;
+            ++end_;
+        } else if (order < limit_) {
+            ++end_;
+        }
+    }
+    void Clear() { entries_.clear(); }
+
+    // Calls visit(script) for each live script listed when the walk began (and those
+    // inserted ahead of it, above); visit returns false to take the script out. Entries taken
+    // out, and those of destroyed scripts, are removed when the walk ends.
+    template <class Visit>
+    void Walk(uint64_t limit, Visit visit) {
+        walking_ = true;
+        limit_ = limit;
+        end_ = entries_.size();
+        bool dropped = false;
+        for (cursor_ = 0; cursor_ < end_; ++cursor_) {
+            if (!entries_[cursor_].script.Id()) continue;  // taken out earlier in this walk
+            Script* s = entries_[cursor_].script.Get();
+            // The visit may insert entries: cursor_ then follows this one.
+            if (!s || !visit(*s)) {
+                entries_[cursor_].script.Reset();
+                dropped = true;
+            }
+        }
+        walking_ = false;
+        if (dropped) std::erase_if(entries_, [](const Entry& e) { return !e.script.Id(); });
+    }
+
+    // Every script still listed (for letting go of them all).
+    template <class Fn>
+    void ForEach(Fn fn) const {
+        for (const Entry& e : entries_)
+            if (Script* s = e.script.Get()) fn(*s);
+    }
+
+  private:
+    std::vector<Entry> entries_;
+    bool walking_ = false;
+    size_t cursor_ = 0, end_ = 0;
+    uint64_t limit_ = 0;
+};
+
+}  // namespace Engine
