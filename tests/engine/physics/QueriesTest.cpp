@@ -1,5 +1,7 @@
 #include <cmath>
 #include <functional>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "PhysicsFixture.h"
@@ -444,6 +446,99 @@ TEST_F(Queries, CheckSphereAgainstEachShape) {
     for (auto& c : cases)
         EXPECT_EQ(Physics::CheckSphere(c.center, c.radius), c.expected)
             << c.center.x << "," << c.center.y << "," << c.center.z << " r " << c.radius;
+}
+
+// The same query asked frame after frame (a coin's) sees every change of the colliders
+// that do not move, as much as a new query would.
+TEST_F(Queries, AQueryAskedEveryFrameSeesEveryChangeOfStillColliders) {
+    BoxCollider* wall = Box("wall", {1, 0, 0}, {0.5f, 2, 4});
+    Runtime::Step();
+    const Vec3 at{0, 0, 0};
+    const auto touching = [&] {
+        std::vector<std::string> names;
+        for (Collider* c : Physics::OverlapSphere(at, 1, 1u))
+            names.push_back(c->Name());
+        return names;
+    };
+    BoxCollider* added = nullptr;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        std::vector<std::string> expected;
+    } changes[] = {
+        {"nothing", [] {}, {"wall"}},
+        {"a wall comes",
+         [&] {
+             added = Box("added", {-1, 0, 0}, {0.5f, 2, 4});
+         },
+         {"wall", "added"}},
+        {"it is resized away from the query",
+         [&] {
+             added->SetSize({0.5f, 2, 0.5f});
+             added->SetCenter({0, 0, 3});
+         },
+         {"wall"}},
+        {"it is resized back", [&] { added->SetCenter({}); }, {"wall", "added"}},
+        {"the first is disabled", [&] { wall->SetEnabled(false); }, {"added"}},
+        {"it is enabled", [&] { wall->SetEnabled(true); }, {"wall", "added"}},
+        {"it leaves the layer", [&] { wall->GetGameObject().SetLayer(4); }, {"added"}},
+        {"it is moved away",
+         [&] {
+             wall->GetGameObject().SetLayer(0);
+             wall->GetTransform().SetPosition({3, 0, 0});
+         },
+         {"added"}},
+        {"it is destroyed", [&] { GameObject::Destroy(&added->GetGameObject()); }, {}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_EQ(touching(), c.expected) << "frame " << frame;
+            Runtime::Step();
+        }
+    }
+}
+
+// Colliders wandering about (small steps, long strides, turns back) are found by every
+// query exactly as a test of each one finds them, whatever the trees did to keep up.
+TEST_F(Queries, WanderingCollidersAreFoundWhereverTheyGo) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> place(-20, 20), step(-0.2f, 0.2f), unit(0, 1);
+    struct Walker {
+        SphereCollider* sphere;
+        Vec3 at, velocity;
+    };
+    std::vector<Walker> walkers;
+    for (int i = 0; i < 80; ++i) {
+        const Vec3 at{place(rng), 0, place(rng)};
+        walkers.push_back({Sphere("s" + std::to_string(i), at, 0.3f + 0.2f * unit(rng)),
+                           at,
+                           {step(rng), 0, step(rng)}});
+    }
+    for (int i = 0; i < 30; ++i)
+        Box("wall" + std::to_string(i), {place(rng), 0, place(rng)}, {2, 2, 0.5f});
+    Runtime::Step();
+    for (int frame = 0; frame < 300; ++frame) {
+        for (Walker& w : walkers) {
+            if (unit(rng) < 0.05f) w.velocity = {step(rng), 0, step(rng)};
+            if (unit(rng) < 0.01f) w.velocity = w.velocity * 20;  // a long stride
+            w.at = w.at + w.velocity;
+            w.sphere->GetTransform().SetPosition(w.at);
+        }
+        for (int q = 0; q < 4; ++q) {
+            const Vec3 c{place(rng), 0, place(rng)};
+            const float r = 0.5f + 2 * unit(rng);
+            std::vector<Collider*> expected;
+            for (const Walker& w : walkers)
+                if ((w.at - c).Length() <= r + w.sphere->Radius()) expected.push_back(w.sphere);
+            std::vector<Collider*> found;
+            for (Collider* hit : Physics::OverlapSphere(c, r))
+                if (dynamic_cast<SphereCollider*>(hit)) found.push_back(hit);
+            ASSERT_EQ(found, expected) << "frame " << frame << " query " << q;
+        }
+        Runtime::Step();
+    }
 }
 
 TEST_F(Queries, OverlapSphereListsTouchingCollidersInCreationOrder) {
