@@ -33,8 +33,10 @@ class Transform final : public Component {
     Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
+    // A transform's own turn leaves its position as it was: only a move makes it again.
     Vec3 Position() const {
-        const Matrix4x4& m = LocalToWorld();
+        if (moved_) Place();
+        const Matrix4x4& m = localToWorld_;
         return {m.m[3][0], m.m[3][1], m.m[3][2]};
     }
     void SetPosition(Vec3 p);
@@ -53,7 +55,7 @@ class Transform final : public Component {
     Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().MultiplyPoint(world); }
     Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
     const Matrix4x4& LocalToWorld() const {
-        if (dirty_ || moved_) Recompute();
+        if (turned_ || moved_) Recompute();
         return localToWorld_;
     }
     const Matrix4x4& WorldToLocal() const;
@@ -75,10 +77,13 @@ class Transform final : public Component {
   private:
     friend class GameObject;
     friend struct ChangedTransforms;
-    // `basis`: the rotation or scale changed too, not the position alone.
-    void Changed(bool basis = true);
-    void Mark(bool basis);  // Changed without the children
+    // What a change made stale: the matrix's translation (a move; any change of a parent),
+    // its axes (a turn or a scale of this transform or a parent), or both.
+    static constexpr unsigned char kMoved = 1, kTurned = 2;
+    void Changed(unsigned char what);
+    void Mark(unsigned char what);  // Changed without the children
     void Recompute() const;
+    void Place() const;  // the translation alone
     void AddChild(Transform& child);
     void DetachFromParent();
     static constexpr size_t kChildRoom = 8;
@@ -89,10 +94,10 @@ class Transform final : public Component {
     Quaternion localRotation_;
     Vec3 localScale_{1, 1, 1};
     mutable Matrix4x4 localToWorld_;
-    mutable bool dirty_ = true;
-    // Only the matrix's translation is stale: a move keeps the axes, so they are not made
-    // again from the rotation.
-    mutable bool moved_ = false;
+    // The matrix's axes and its translation are made again apart: a move keeps the axes,
+    // and a transform's own turn its translation.
+    mutable bool turned_ = true;
+    mutable bool moved_ = true;
     mutable bool localIdentity_ = false;  // no local rotation and unit scale
     // World rotation and inverse matrix, kept like the matrix until the pose changes.
     mutable Quaternion worldRotation_;

@@ -13,63 +13,68 @@ Transform::~Transform() {
     if (listedAt_) ChangedTransforms::Forget(*this);
 }
 
-inline void Transform::Mark(bool basis) {
-    if (basis) {
-        dirty_ = rotationDirty_ = true;
+inline void Transform::Mark(unsigned char what) {
+    if (what & kTurned) {
+        turned_ = rotationDirty_ = true;
         ++basisVersion_;
-    } else {
-        moved_ = true;
     }
+    if (what & kMoved) moved_ = true;
     inverseDirty_ = true;
     ++worldVersion_;
     if (watchers_ && !listedAt_) ChangedTransforms::List(*this);
 }
 
-void Transform::Changed(bool basis) {
-    Mark(basis);
-    // A parent's move moves its children without turning them.
+void Transform::Changed(unsigned char what) {
+    Mark(what);
+    // A parent's move moves its children without turning them; its turn turns and moves
+    // them.
+    const unsigned char below = (what & kTurned) ? kTurned | kMoved : kMoved;
     for (Transform* c : children_) {
         if (c->children_.empty())
-            c->Mark(basis);
+            c->Mark(below);
         else
-            c->Changed(basis);
+            c->Changed(below);
     }
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    Changed(false);
+    Changed(kMoved);
 }
 void Transform::SetLocalRotation(Quaternion q) {
     localRotation_ = q.Normalized();
-    Changed();
+    Changed(kTurned);
 }
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
-    Changed();
+    Changed(kTurned);
+}
+
+void Transform::Place() const {
+    // Under a parent that leaves the world as it is (a grouping object), the local matrix
+    // is the world matrix. The translation column of parent * local is the parent's matrix
+    // applied to the local position, term for term.
+    const bool underIdentity = !parent_ || (parent_->LocalToWorld(), parent_->identity_);
+    const Vec3 t =
+        underIdentity ? localPosition_ : parent_->localToWorld_.MultiplyPoint(localPosition_);
+    localToWorld_.m[3][0] = t.x;
+    localToWorld_.m[3][1] = t.y;
+    localToWorld_.m[3][2] = t.z;
+    moved_ = false;
 }
 
 void Transform::Recompute() const {
-    // Under a parent that leaves the world as it is (a grouping object), the local matrix
-    // is the world matrix.
     const bool underIdentity = !parent_ || (parent_->LocalToWorld(), parent_->identity_);
-    if (dirty_) {
+    if (turned_) {
         const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
         localToWorld_ = underIdentity ? local : parent_->localToWorld_ * local;
         const Quaternion& r = localRotation_;
         localIdentity_ =
             r.x == 0 && r.y == 0 && r.z == 0 && r.w == 1 && localScale_ == Vec3{1, 1, 1};
-        dirty_ = false;
-    } else {
-        // The translation column of parent * local is the parent's matrix applied to the
-        // local position, term for term.
-        const Vec3 t =
-            underIdentity ? localPosition_ : parent_->localToWorld_.MultiplyPoint(localPosition_);
-        localToWorld_.m[3][0] = t.x;
-        localToWorld_.m[3][1] = t.y;
-        localToWorld_.m[3][2] = t.z;
+        turned_ = moved_ = false;
+    } else if (moved_) {
+        Place();
     }
-    moved_ = false;
     identity_ = underIdentity && localIdentity_ && localPosition_ == Vec3{};
 }
 
@@ -108,7 +113,14 @@ Vec3 Transform::LossyScale() const {
 }
 
 void Transform::Rotate(Vec3 eulerDegrees) {
-    SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees));
+    // A spin turns by the same angles frame after frame: their rotation is made once.
+    static Vec3 lastDegrees;
+    static Quaternion lastTurn = Quaternion::Euler(lastDegrees);
+    if (!(eulerDegrees == lastDegrees)) {
+        lastTurn = Quaternion::Euler(eulerDegrees);
+        lastDegrees = eulerDegrees;
+    }
+    SetLocalRotation(localRotation_ * lastTurn);
 }
 
 void Transform::LookAt(Vec3 worldPoint) {
@@ -190,7 +202,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localScale_ = ws;
         }
     }
-    Changed();
+    Changed(kMoved | kTurned);
     go.RefreshActivation();
 }
 

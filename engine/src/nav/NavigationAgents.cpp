@@ -257,23 +257,28 @@ void NavigationSystem::AfterCrowd(NavMeshAgent& agent, float dt) {
     if (!(now == at)) t.SetPosition(now);
     s.lastWritten = now;
 
+    if (!untouched) {
+        s.heading = Heading(t);
+        s.faces = false;
+    }
     if (velocity.x * velocity.x + velocity.z * velocity.z > 1e-6f && dt > 0) {
-        const float current = untouched ? s.heading : Heading(t);
         // Walking a straight stretch, the direction (and so the heading) stays the same.
         if (facing.x * s.travel.z != facing.z * s.travel.x ||
             facing.x * s.travel.x + facing.z * s.travel.z <= 0) {
             s.travel = facing;
             s.travelHeading = std::atan2(facing.x, facing.z) * kRad2Deg;
+            s.faces = false;
         }
-        const float heading = s.travelHeading;
-        s.heading = current;
-        if (current != heading) {
+        // Facing its travel, the agent has nothing to write until either changes.
+        if (!s.faces) {
+            const float delta = Mathf::DeltaAngle(s.heading, s.travelHeading);
             const float limit = std::max(0.0f, agent.angularSpeed()) * dt;
-            const float turn = std::clamp(Mathf::DeltaAngle(current, heading), -limit, limit);
-            if (std::fabs(turn) > kStillTurn) s.heading = Turn(t, turn);
+            const float turn = std::clamp(delta, -limit, limit);
+            if (std::fabs(turn) > kStillTurn)
+                s.heading = Turn(t, turn);
+            else
+                s.faces = std::fabs(delta) <= kStillTurn;
         }
-    } else if (!untouched) {
-        s.heading = Heading(t);
     }
     s.writtenVersion = t.WorldVersion();
 

@@ -132,11 +132,13 @@ TEST_F(TransformTest, MovesKeepTheAxesAndPlaceChildrenExactly) {
     c.SetLocalPosition({1, 2, 3});
     c.SetLocalEulerAngles({0, 45, 20});
     const auto expectComposed = [&] {
+        const Vec3 position = c.Position();  // read first: before the axes are made
         const Matrix4x4 expected =
             p.LocalToWorld() * Matrix4x4::TRS(c.LocalPosition(), c.LocalRotation(), c.LocalScale());
         for (int col = 0; col < 4; ++col)
             for (int row = 0; row < 4; ++row)
                 EXPECT_EQ(c.LocalToWorld().m[col][row], expected.m[col][row]) << col << row;
+        EXPECT_EQ(position, (Vec3{expected.m[3][0], expected.m[3][1], expected.m[3][2]}));
     };
     expectComposed();
     const uint64_t parentBasis = p.BasisVersion(), childBasis = c.BasisVersion();
@@ -149,6 +151,11 @@ TEST_F(TransformTest, MovesKeepTheAxesAndPlaceChildrenExactly) {
     EXPECT_EQ(c.BasisVersion(), childBasis);
     p.SetLocalScale({1, 1, 1});
     EXPECT_GT(c.BasisVersion(), childBasis);
+    expectComposed();
+    // A turn of its own leaves the position; the parent's turn carries it round.
+    c.SetLocalEulerAngles({30, 0, 0});
+    expectComposed();
+    p.SetLocalEulerAngles({0, 90, 0});
     expectComposed();
     // Out from under a group that leaves the world as it is, and back.
     Transform& group = GameObject::Create("group")->GetTransform();
