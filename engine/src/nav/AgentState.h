@@ -12,11 +12,16 @@
 
 namespace Engine::Nav {
 
+struct SceneNav;
+
 struct AgentState {
     ObjectId scene;
     uint64_t generation = 0;
     bool joined = false;
-    int index = -1;                  // crowd slot, or -1 for an agent that walks itself
+    int index = -1;  // crowd slot, or -1 for an agent that walks itself
+    // The scene's mesh and crowd, as last found, while the system's scenes stay as they were.
+    mutable SceneNav* nav = nullptr;
+    mutable uint64_t navVersion = 0;
     std::unique_ptr<Walker> walker;  // kept across joins once made
 
     bool hasDestination = false;

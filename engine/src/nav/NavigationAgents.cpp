@@ -85,8 +85,12 @@ void NavigationSystem::Unregister(NavMeshAgent& agent) {
 
 SceneNav* NavigationSystem::NavOf(const AgentState& s) {
     if (!s.joined) return nullptr;
+    if (s.navVersion == scenesVersion_) return s.nav;
     SceneNav* nav = FindNav(s.scene);
-    return nav && nav->generation == s.generation ? nav : nullptr;
+    if (nav && nav->generation != s.generation) nav = nullptr;
+    s.nav = nav;
+    s.navVersion = scenesVersion_;
+    return nav;
 }
 
 SceneCrowd* NavigationSystem::CrowdOf(const AgentState& s) {
@@ -115,6 +119,7 @@ void NavigationSystem::Leave(AgentState& s) {
     s.index = -1;
     s.generation = 0;
     s.scene = {};
+    s.navVersion = 0;
 }
 
 bool NavigationSystem::Join(NavMeshAgent& agent) {
@@ -146,6 +151,7 @@ bool NavigationSystem::Join(NavMeshAgent& agent) {
     s.retryWait = 0;
     s.scene = scene;
     s.generation = nav->generation;
+    s.navVersion = 0;
     const Vec3 at = t.Position();
     const Vec3 placed{near.point.x, at.y, near.point.z};
     if (!(placed == at)) t.SetPosition(placed);
@@ -204,9 +210,9 @@ bool NavigationSystem::Place(NavMeshAgent& agent, Vec3 position) {
     return Join(agent);
 }
 
-void NavigationSystem::BeforeCrowd(NavMeshAgent& agent) {
+SceneNav* NavigationSystem::BeforeCrowd(NavMeshAgent& agent) {
     AgentState& s = *agent.state_;
-    if (!JoinOrWait(agent)) return;
+    if (!JoinOrWait(agent)) return nullptr;
     Transform& t = agent.GetTransform();
     // Untouched since the update wrote it, the transform stands where the agent does.
     if (t.WorldVersion() != s.writtenVersion) {
@@ -214,7 +220,7 @@ void NavigationSystem::BeforeCrowd(NavMeshAgent& agent) {
         const float moved = Distance2D(at, s.lastWritten);
         if (moved > kSlideLimit) {
             Leave(s);
-            if (!Join(agent)) return;
+            if (!Join(agent)) return nullptr;
         } else if (moved > kMovedOutside) {
             const Vec3 slid = s.index >= 0 ? CrowdOf(s)->Slide(s.index, at)
                                            : s.walker->Slide(*NavOf(s)->mesh, at);
@@ -223,16 +229,16 @@ void NavigationSystem::BeforeCrowd(NavMeshAgent& agent) {
             s.lastWritten = placed;
         }
     }
-    if (s.index >= 0) CrowdOf(s)->Configure(s.index, SettingsOf(agent));
+    SceneNav* nav = NavOf(s);
+    if (s.index >= 0) nav->crowd->Configure(s.index, SettingsOf(agent));
+    return nav;
 }
 
-void NavigationSystem::AfterCrowd(NavMeshAgent& agent, float dt) {
+void NavigationSystem::AfterCrowd(NavMeshAgent& agent, SceneNav& nav, float dt) {
     AgentState& s = *agent.state_;
-    SceneNav* nav = NavOf(s);
-    if (!nav) return;
     Vec3 position, velocity, facing;
     bool pending = false, valid = false;
-    SceneCrowd* crowd = s.index >= 0 ? nav->crowd.get() : nullptr;
+    SceneCrowd* crowd = s.index >= 0 ? nav.crowd.get() : nullptr;
     if (crowd) {
         const dtCrowdAgent& ag = crowd->Agent(s.index);
         position = {ag.npos[0], ag.npos[1], ag.npos[2]};
@@ -241,7 +247,7 @@ void NavigationSystem::AfterCrowd(NavMeshAgent& agent, float dt) {
         valid = ag.targetState == DT_CROWDAGENT_TARGET_VALID;
     } else {
         Walker& w = *s.walker;
-        w.Update(*nav->mesh, {agent.speed(), agent.acceleration(), agent.isStopped()}, dt);
+        w.Update(*nav.mesh, {agent.speed(), agent.acceleration(), agent.isStopped()}, dt);
         position = w.Position();
         velocity = w.Velocity();
         facing = w.Direction();
@@ -308,9 +314,10 @@ void NavigationSystem::OnDelayedCalls() {
     bool crowded = false;
     for (auto& ref : agents_)
         if (NavMeshAgent* a = ref.Get(); a && a->IsActiveAndEnabled()) {
-            BeforeCrowd(*a);
+            SceneNav* nav = BeforeCrowd(*a);
+            if (!nav) continue;
             if (a->state_->index < 0)
-                AfterCrowd(*a, dt);
+                AfterCrowd(*a, *nav, dt);
             else
                 crowded = true;
         }
@@ -320,7 +327,7 @@ void NavigationSystem::OnDelayedCalls() {
             if (nav.crowd->ActiveCount() > 0) nav.crowd->Update(dt);
     for (auto& ref : agents_)
         if (NavMeshAgent* a = ref.Get(); a && a->IsActiveAndEnabled() && a->state_->index >= 0)
-            AfterCrowd(*a, dt);
+            if (SceneNav* nav = NavOf(*a->state_)) AfterCrowd(*a, *nav, dt);
 }
 
 AgentState::~AgentState() {

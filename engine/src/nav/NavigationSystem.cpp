@@ -9,6 +9,7 @@ namespace Engine::Nav {
 
 void NavigationSystem::SetMesh(const Scene& scene, std::unique_ptr<SceneNavMesh> mesh) {
     auto crowd = std::make_unique<SceneCrowd>(*mesh);
+    ++scenesVersion_;
     SceneNav* nav = FindNav(scene.Id());
     if (!nav) nav = &scenes_.emplace_back(SceneNav{scene.Id(), 0, nullptr, nullptr, 0});
     // The old crowd goes before the old mesh it steers on.
@@ -21,6 +22,7 @@ void NavigationSystem::SetMesh(const Scene& scene, std::unique_ptr<SceneNavMesh>
 
 void NavigationSystem::Clear(const Scene& scene) {
     std::erase_if(scenes_, [&](const SceneNav& s) { return s.scene == scene.Id(); });
+    ++scenesVersion_;
 }
 
 SceneNav* NavigationSystem::FindNav(ObjectId scene) {

@@ -61,11 +61,13 @@ class NavigationSystem final : public Subsystem {
   private:
     // Joins an agent that is not on the mesh, unless it is waiting after a failure.
     bool JoinOrWait(NavMeshAgent& agent);
-    void BeforeCrowd(NavMeshAgent& agent);
-    void AfterCrowd(NavMeshAgent& agent, float dt);
+    // The agent's scene mesh once it is on it (null when it cannot be put there).
+    SceneNav* BeforeCrowd(NavMeshAgent& agent);
+    void AfterCrowd(NavMeshAgent& agent, SceneNav& nav, float dt);
     SceneNav* FindNav(ObjectId scene);
 
     std::vector<SceneNav> scenes_;
+    uint64_t scenesVersion_ = 1;  // grows whenever scenes_ changes: agents' links go stale
     uint64_t nextGeneration_ = 1;
     uint64_t updates_ = 0;
     std::vector<Ref<NavMeshAgent>> agents_;
