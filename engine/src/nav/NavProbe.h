@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/Math.h"
+
 namespace Engine {
 class Scene;
 }
@@ -18,5 +20,15 @@ size_t MeshCount();
 void UpdateAgents();
 // Nearest-polygon searches made on any mesh since start.
 uint64_t NearestSearches();
+
+// The nearest point of `scene`'s mesh within `horizontal` of p, by one search of the whole
+// box (wide) or the way agents search (close box first); poly 0 when there is none.
+struct NearestProbe {
+    uint64_t poly = 0;
+    Vec3 point;
+    float horizontalDistance = 0;
+};
+NearestProbe NearestWide(const Scene& scene, Vec3 p, float horizontal);
+NearestProbe NearestWithin(const Scene& scene, Vec3 p, float horizontal);
 
 }  // namespace Engine::Nav

@@ -130,7 +130,7 @@ bool NavigationSystem::Join(NavMeshAgent& agent) {
     SceneNav* nav = FindNav(scene);
     Transform& t = agent.GetTransform();
     NearestPoint near;
-    if (!nav || !nav->mesh->FindNearest(t.Position(), nav->mesh->Extents(kPlaceDistance), near) ||
+    if (!nav || !nav->mesh->FindNearestWithin(t.Position(), kPlaceDistance, near) ||
         near.horizontalDistance > kPlaceDistance) {
         s.retryWait = std::min(kLongestRetryWait, std::max(1u, s.retryWait * 2));
         s.retryAt = updates_ + s.retryWait;
@@ -182,7 +182,7 @@ bool NavigationSystem::RequestPath(NavMeshAgent& agent, Vec3 target) {
     if (!nav) return false;
     SceneNavMesh& mesh = *nav->mesh;
     NearestPoint near;
-    if (!mesh.FindNearest(target, mesh.Extents(kTargetDistance), near) ||
+    if (!mesh.FindNearestWithin(target, kTargetDistance, near) ||
         near.horizontalDistance > kTargetDistance)
         return false;
     if (s.index >= 0) {
@@ -202,7 +202,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, Vec3 position) {
     AgentState& s = *agent.state_;
     SceneNav* nav = FindNav(agent.GetGameObject().GetScene().Id());
     NearestPoint near;
-    if (!nav || !nav->mesh->FindNearest(position, nav->mesh->Extents(kPlaceDistance), near) ||
+    if (!nav || !nav->mesh->FindNearestWithin(position, kPlaceDistance, near) ||
         near.horizontalDistance > kPlaceDistance)
         return false;
     Leave(s);

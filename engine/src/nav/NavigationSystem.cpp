@@ -41,7 +41,7 @@ bool NavigationSystem::FindNearest(Vec3 p, float horizontal, SceneNavMesh*& mesh
     bool found = false;
     for (auto& s : scenes_) {
         NearestPoint candidate;
-        if (!s.mesh->FindNearest(p, s.mesh->Extents(horizontal), candidate)) continue;
+        if (!s.mesh->FindNearestWithin(p, horizontal, candidate)) continue;
         if (found && candidate.horizontalDistance >= out.horizontalDistance) continue;
         out = candidate;
         mesh = s.mesh.get();
@@ -65,6 +65,33 @@ void UpdateAgents() {
 
 uint64_t NearestSearches() {
     return SceneNavMesh::NearestSearches();
+}
+
+namespace {
+template <class Search>
+NearestProbe Probe(const Scene& scene, Search search) {
+    NearestProbe out;
+    auto* nav = Runtime::TryGet<NavigationSystem>();
+    SceneNavMesh* mesh = nav ? nav->Find(scene) : nullptr;
+    NearestPoint near;
+    if (!mesh || !search(*mesh, near)) return out;
+    out.poly = near.ref;
+    out.point = near.point;
+    out.horizontalDistance = near.horizontalDistance;
+    return out;
+}
+}  // namespace
+
+NearestProbe NearestWide(const Scene& scene, Vec3 p, float horizontal) {
+    return Probe(scene, [&](SceneNavMesh& m, NearestPoint& near) {
+        return m.FindNearest(p, m.Extents(horizontal), near);
+    });
+}
+
+NearestProbe NearestWithin(const Scene& scene, Vec3 p, float horizontal) {
+    return Probe(scene, [&](SceneNavMesh& m, NearestPoint& near) {
+        return m.FindNearestWithin(p, horizontal, near);
+    });
 }
 
 size_t MeshCount() {

@@ -31,6 +31,31 @@ uint64_t SceneNavMesh::nearestSearches_ = 0;
 
 bool SceneNavMesh::FindNearest(Vec3 p, Vec3 ext, NearestPoint& out) const {
     ++nearestSearches_;
+    return Nearest(p, ext, out);
+}
+
+bool SceneNavMesh::FindNearestWithin(Vec3 p, float horizontal, NearestPoint& out) const {
+    ++nearestSearches_;
+    const Vec3 ext = Extents(horizontal);
+    // The close box differs from the wide one only across: a polygon that only the wide box
+    // meets lies wholly beside the close one, not under p, so Detour measures it by its
+    // plain distance, at least kCloseSearch. A point found closer than that measures less
+    // (a polygon under p counts its height above the climb, never more than the distance),
+    // so the wide search would choose it too, being the first of the least in the same
+    // order of polygons.
+    constexpr float kCloseSearch = 1.0f;
+    if (horizontal > kCloseSearch) {
+        NearestPoint close;
+        if (Nearest(p, {kCloseSearch, ext.y, kCloseSearch}, close) &&
+            (close.point - p).SqrLength() < kCloseSearch * kCloseSearch) {
+            out = close;
+            return true;
+        }
+    }
+    return Nearest(p, ext, out);
+}
+
+bool SceneNavMesh::Nearest(Vec3 p, Vec3 ext, NearestPoint& out) const {
     dtPolyRef ref = 0;
     float nearest[3];
     if (dtStatusFailed(query_->findNearestPoly(&p.x, &ext.x, &filter_, &ref, nearest)) || !ref)

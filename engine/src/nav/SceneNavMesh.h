@@ -35,6 +35,9 @@ class SceneNavMesh {
     bool FindNearest(Vec3 p, Vec3 halfExtents, NearestPoint& out) const;
     // Vertical half extent that finds the floor from anywhere in an agent's height.
     Vec3 Extents(float horizontal) const;
+    // FindNearest(p, Extents(horizontal), out), the same point, mostly for much less: a
+    // wide box meets many polygons, and the nearest is nearly always close by.
+    bool FindNearestWithin(Vec3 p, float horizontal, NearestPoint& out) const;
 
     bool Raycast(const NearestPoint& start, Vec3 to, float& t, Vec3& normal);
     // `endPoly`, when given, receives the polygon the walk ends on.
@@ -57,6 +60,7 @@ class SceneNavMesh {
   private:
     SceneNavMesh() = default;
     static uint64_t nearestSearches_;
+    bool Nearest(Vec3 p, Vec3 halfExtents, NearestPoint& out) const;
     // Nodes one search may open: enough to cross a large level of rooms.
     static constexpr int kMaxNodes = 8192;
     static constexpr int kMaxVisited = 64;
