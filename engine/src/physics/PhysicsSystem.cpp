@@ -40,8 +40,10 @@ void InstallAllocationCounter() {
 
 // How many levels above a moving leaf are searched for a box that still holds it.
 constexpr int kRefitLevels = 3;
-// Overlap queries whose still-tree candidates are kept, and how many candidates each.
-constexpr size_t kCachedQueries = 128;
+// Overlap queries whose still-tree candidates are kept, and how many candidates each. Kept
+// in pairs by a hash of the box: with fewer pairs, three of a small level's twenty coins
+// met in one pair often enough that one of them walked the tree every frame.
+constexpr size_t kCachedQueries = 256;
 constexpr int kCachedCandidates = 8;
 
 btDbvtVolume Volume(const Bounds& b) {
