@@ -61,6 +61,9 @@ void Transform::Place() const {
     localToWorld_.m[3][1] = t.y;
     localToWorld_.m[3][2] = t.z;
     moved_ = false;
+    // The translation decides it too. With a turn still to make the axes are not known:
+    // no, which is always safe (the identity only spares work) until they are made.
+    identity_ = !turned_ && underIdentity && localIdentity_ && localPosition_ == Vec3{};
 }
 
 void Transform::Recompute() const {
@@ -114,6 +117,8 @@ Vec3 Transform::LossyScale() const {
 
 void Transform::Rotate(Vec3 eulerDegrees) {
     // A spin turns by the same angles frame after frame: their rotation is made once.
+    // Transforms are the main thread's alone (as is the list of changed ones), so one cache
+    // serves every transform.
     static Vec3 lastDegrees;
     static Quaternion lastTurn = Quaternion::Euler(lastDegrees);
     if (!(eulerDegrees == lastDegrees)) {

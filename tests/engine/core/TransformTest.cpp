@@ -166,3 +166,18 @@ TEST_F(TransformTest, MovesKeepTheAxesAndPlaceChildrenExactly) {
     ExpectNear(p.Position(), {-2, 7, 0.5f});
     expectComposed();
 }
+
+// A parent that leaves the world as it is, moved and asked only its position, no longer
+// leaves it so: its children are placed by it and moved through its inverse.
+TEST_F(TransformTest, AParentMovedFromTheOriginPlacesItsChildrenAfterAPositionRead) {
+    Transform& p = GameObject::Create("p")->GetTransform();
+    Transform& c = GameObject::Create("c", p)->GetTransform();
+    c.SetLocalPosition({1, 0, 0});
+    ExpectNear(c.Position(), {1, 0, 0});  // under a parent with the identity matrix
+    p.SetPosition({5, 0, 2});
+    ExpectNear(p.Position(), {5, 0, 2});
+    ExpectNear(c.Position(), {6, 0, 2});
+    c.SetPosition({0, 0, 0});
+    ExpectNear(c.LocalPosition(), {-5, 0, -2});
+    ExpectNear(c.Position(), {0, 0, 0});
+}
