@@ -61,9 +61,9 @@ void Transform::Place() const {
     localToWorld_.m[3][1] = t.y;
     localToWorld_.m[3][2] = t.z;
     moved_ = false;
-    // The translation decides it too. With a turn still to make the axes are not known:
-    // no, which is always safe (the identity only spares work) until they are made.
-    identity_ = !turned_ && underIdentity && localIdentity_ && localPosition_ == Vec3{};
+    // A move can only end the identity here: no is always safe (the identity only spares
+    // work), and the next making of the axes finds a yes again.
+    identity_ = identity_ && !turned_ && underIdentity && localPosition_ == Vec3{};
 }
 
 void Transform::Recompute() const {
