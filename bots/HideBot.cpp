@@ -16,6 +16,15 @@ constexpr float kCloseIn = 4.5f;
 constexpr float kFlightReach = 5.0f;
 // A flight is kept up this long before the bot thinks again.
 constexpr float kFleeAtLeast = 1.0f;
+// Where an off-screen seeker is taken to be, beyond the edge of the screen the arrow points
+// at.
+constexpr float kBeyondTheEdge = 3.0f;
+// A door's leaf is pushed by a body within this reach of it; passing it costs the bot these
+// metres (it makes a sound the seeker follows).
+constexpr float kDoorReach = 0.7f, kRiskDoor = 3.0f;
+// How long after the bot took a coin or freed a hider the seeker may come to the spot, and how
+// much that spoils the hideouts round it.
+constexpr float kSoundDrawsSeeker = 10.0f, kNearOwnSound = 10.0f;
 // Coins and cages the bot goes for: how far it walks, how far the seeker must be. A coin
 // close by is taken when the seeker is out of sight, if its spot is a quiet one.
 constexpr float kCoinReach = 8.0f, kRescueReach = 12.0f, kSafeFromSeeker = 10.0f;
@@ -39,6 +48,13 @@ constexpr float kDegToRad = 0.017453292f;
 Vec2 HeadingDirection(float degrees) {
     return {std::sin(degrees * kDegToRad), std::cos(degrees * kDegToRad)};
 }
+
+float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 ab = b - a;
+    const float length = ab.SqrLength();
+    const float t = length > 0 ? std::clamp(Vec2::Dot(p - a, ab) / length, 0.0f, 1.0f) : 0.0f;
+    return Vec2::Distance(p, a + ab * t);
+}
 }  // namespace
 
 void HideBot::Reset() {
@@ -46,13 +62,22 @@ void HideBot::Reset() {
 }
 
 void HideBot::Remember(const ScreenView& seen) {
+    bool sighted = false;
     for (const SeenUnit& u : seen.units)
         if (u.seeker && !u.caught && !u.mine) {
-            seekerKnown_ = true;
+            seekerKnown_ = sighted = true;
             seeker_ = u.position;
             seekerHeading_ = u.heading;
             seekerSeenAt_ = seen.time;
         }
+    // Off the screen, the HUD's arrow says which way it is: just beyond the edge, as far as
+    // the bot can tell, and not seen just now.
+    if (!sighted && seen.seekerArrow) {
+        seekerKnown_ = true;
+        seeker_ = seen.arrowAt + seen.arrowDirection * kBeyondTheEdge;
+        seekerSeenAt_ = std::max(seekerSeenAt_, seen.time - kSightingLasts);
+    }
+    doors_ = seen.doors;
     cones_ = seen.cones;
     for (const SeenCone& cone : cones_)
         for (Vec2 end : cone.rim)
@@ -123,6 +148,11 @@ float HideBot::HideoutScore(const WalkMap& map, int cell, float now) const {
         if (recent && !map.ClearSight(seeker_, p)) score += 2;
     }
     if (UnderAnyCone(p, 1.0f)) score -= 30;
+    // Where the bot just made a sound (a coin, a rescue) is where the seeker comes next.
+    for (const Visit& v : visited_)
+        if (now - v.time < kSoundDrawsSeeker)
+            score -=
+                kNearOwnSound * std::max(0.0f, 1 - Vec2::Distance(p, v.position) / kRiskRadius);
     return score - kWalkCost * plain_[size_t(cell)];
 }
 
@@ -150,6 +180,9 @@ void HideBot::WeighRisk(const WalkMap& map, float now) {
         if (near)
             r += kRiskNearSeeker * std::max(0.0f, 1 - Vec2::Distance(p, seeker_) / kRiskRadius);
         if (UnderAnyCone(p, 0.5f)) r += kRiskUnderCone;
+        // Pushing a door is heard.
+        for (const SeenDoor& door : doors_)
+            if (DistanceToSegment(p, door.hinge, door.end) < kDoorReach) r += kRiskDoor;
     }
 }
 
@@ -220,8 +253,10 @@ void HideBot::Plan(const ScreenView& now, const WalkMap& map, Vec2 me) {
         for (Vec2 p : points) {
             const int c = map.NearestWalkable(p);
             if (c < 0 || Visited(p, now.time) || plain_[size_t(c)] > bestWalk) continue;
+            // A coin close by in a quiet spot is taken while the seeker is nowhere near.
             const bool atHand = coins && plain_[size_t(c)] <= kCoinAtHand &&
-                                traffic_[size_t(c)] < kQuiet && !UnderAnyCone(p, 1.0f);
+                                traffic_[size_t(c)] < kQuiet && !UnderAnyCone(p, 1.0f) &&
+                                (!seekerKnown_ || fromSeeker_[size_t(c)] >= kSafeFromSeeker);
             if (!atHand && !Safe(map, c, now.time)) continue;
             bestWalk = plain_[size_t(c)];
             cell = c;

@@ -51,6 +51,7 @@ class HideBot {
     float coneReach_ = 5;
     std::vector<Engine::Vec2> coins_;
     std::vector<Engine::Vec2> cages_;
+    std::vector<SeenDoor> doors_;
 
     Aim aim_ = Aim::None;
     int goal_ = -1;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bots/ButtonPaths.h"
+#include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/Find.h"
 #include "engine/GameObject.h"
@@ -28,6 +29,7 @@
 #include "units/UnitView.h"
 #include "world/CircleRadarView.h"
 #include "world/CoinView.h"
+#include "world/DoorView.h"
 #include "world/RadarView.h"
 
 namespace Bots {
@@ -139,6 +141,45 @@ void ReadUnits(const Game::LevelView& level, const Game::GameView* game, const S
     }
 }
 
+void ReadDoors(const Game::LevelView& level, const Screen& screen, ScreenView& view) {
+    for (const Engine::Ref<Game::DoorView>& ref : level.Doors) {
+        const Game::DoorView* door = ref.Get();
+        if (!door || !door->GetGameObject().ActiveInHierarchy()) continue;
+        const auto* box = door->GetGameObject().GetComponent<Engine::BoxCollider>();
+        if (!box) continue;
+        const Engine::Transform& t = door->GetGameObject().GetTransform();
+        const Vec3 hinge = t.TransformPoint({0, 0, 0}),
+                   end = t.TransformPoint({box->Size().x, 0, 0});
+        if (screen.Shows(hinge) || screen.Shows(end))
+            view.doors.push_back({Ground(hinge), Ground(end)});
+    }
+}
+
+// The arrow points from the middle of the screen at the seeker beyond its edge; under it the
+// floor runs that way.
+void ReadSeekerArrow(const Game::UI::GameHud& hud, ScreenView& view) {
+    const Engine::Transform* icon = hud.TrRadarIcon.Get();
+    const Engine::Camera* camera = Engine::Camera::Main();
+    if (!icon || !icon->GetGameObject().ActiveInHierarchy() || !camera) return;
+    auto floorAt = [camera](Vec2 screen, Vec2& out) {
+        const Engine::Ray ray = camera->ScreenPointToRay({screen.x, screen.y, 0});
+        if (ray.direction.y > -1e-4f) return false;
+        const Vec3 p = ray.GetPoint(-ray.origin.y / ray.direction.y);
+        out = Ground(p);
+        return true;
+    };
+    const Vec3 at = icon->Position();
+    Vec2 edge, middle;
+    if (!floorAt({at.x, at.y}, edge) ||
+        !floorAt({Engine::Screen::width() * 0.5f, Engine::Screen::height() * 0.5f}, middle))
+        return;
+    const Vec2 d = edge - middle;
+    if (d.SqrLength() < 1e-6f) return;
+    view.seekerArrow = true;
+    view.arrowAt = edge;
+    view.arrowDirection = d / d.Length();
+}
+
 void ReadFootsteps(const Game::GameView& game, const Screen& screen, ScreenView& view) {
     const auto* pool = game.StepsEffectPool.Get();
     const Engine::Transform* content = pool ? pool->Content() : nullptr;
@@ -159,6 +200,8 @@ void ScreenReader::Read(ScreenView& view) {
     view.units.clear();
     view.coins.clear();
     view.footsteps.clear();
+    view.doors.clear();
+    view.seekerArrow = false;
     view.endTitle.clear();
     view.mainButtonLabel.clear();
     view.countdown = 0;
@@ -184,8 +227,10 @@ void ScreenReader::Read(ScreenView& view) {
             if (end->TxtTitle) view.endTitle = end->TxtTitle->GetText();
             if (end->TxtRestartLabel) view.mainButtonLabel = end->TxtRestartLabel->GetText();
         }
-        if (const Game::UI::GameHud* hud = game->GameHud.Get(); hud && Shown(game->GameHud))
+        if (const Game::UI::GameHud* hud = game->GameHud.Get(); hud && Shown(game->GameHud)) {
             view.countdown = std::max(0.0f, hud->TimeToHide());
+            ReadSeekerArrow(*hud, view);
+        }
     }
 
     const Game::LevelView* level = Engine::FindObjectOfType<Game::LevelView>();
@@ -197,6 +242,7 @@ void ScreenReader::Read(ScreenView& view) {
     view.levelId = (uint64_t(id.index) << 32) | id.generation;
     const Screen screen;
     ReadUnits(*level, game, screen, view);
+    ReadDoors(*level, screen, view);
     if (game) ReadFootsteps(*game, screen, view);
 }
 

@@ -44,6 +44,12 @@ struct FootstepMark {
     Engine::Vec2 position;
 };
 
+// A door leaf as drawn: from its hinge to its free end.
+struct SeenDoor {
+    Engine::Vec2 hinge;
+    Engine::Vec2 end;
+};
+
 struct ScreenView {
     float time = 0;  // seconds the person has been watching (the unscaled clock)
     Panel panel = Panel::None;
@@ -61,6 +67,12 @@ struct ScreenView {
     std::vector<SeenCone> cones;
     std::vector<Engine::Vec2> coins;
     std::vector<FootstepMark> footsteps;
+    std::vector<SeenDoor> doors;
+    // The HUD's arrow to an off-screen seeker: where on the floor the screen's edge lies under
+    // it, and the way it points (ground x, z; unit length).
+    bool seekerArrow = false;
+    Engine::Vec2 arrowAt;
+    Engine::Vec2 arrowDirection;
 
     bool HasButton(std::string_view path) const {
         for (const std::string& b : buttons)
