@@ -7,7 +7,7 @@ namespace Bots {
 namespace {
 using Engine::Vec2;
 
-constexpr float kPlanEvery = 0.25f;
+constexpr float kPlanEvery = 0.4f;
 // A sighting this fresh says where the seeker is now; an older one only where it was.
 constexpr float kSightingLasts = 0.75f;
 // How near by the ways the seeker may come before the bot moves off (its circle sees 3 m).
@@ -171,19 +171,38 @@ int HideBot::BestHideout(const WalkMap& map, float now, float& bestScore) const 
     return best;
 }
 
-void HideBot::WeighRisk(const WalkMap& map, float now) {
+bool HideBot::WeighRisk(const WalkMap& map, float now) {
     risk_.assign(size_t(map.CellCount()), 0.0f);
-    const bool near = seekerKnown_ && now - seekerSeenAt_ < 3 * kSightingLasts;
-    for (int c = 0; c < map.CellCount(); ++c) {
-        const Vec2 p = map.CentreOf(c);
-        float& r = risk_[size_t(c)];
-        if (near)
-            r += kRiskNearSeeker * std::max(0.0f, 1 - Vec2::Distance(p, seeker_) / kRiskRadius);
-        if (UnderAnyCone(p, 0.5f)) r += kRiskUnderCone;
-        // Pushing a door is heard.
-        for (const SeenDoor& door : doors_)
-            if (DistanceToSegment(p, door.hinge, door.end) < kDoorReach) r += kRiskDoor;
-    }
+    bool any = false;
+    // Each weight falls on the cells round its source only: a square of them is looked at.
+    const WalkGrid& g = map.Grid();
+    auto around = [&](Vec2 centre, float radius, auto&& weigh) {
+        const int c0 = std::max(0, int((centre.x - radius - g.origin.x) / g.cell));
+        const int c1 = std::min(g.columns - 1, int((centre.x + radius - g.origin.x) / g.cell));
+        const int r0 = std::max(0, int((centre.y - radius - g.origin.y) / g.cell));
+        const int r1 = std::min(g.rows - 1, int((centre.y + radius - g.origin.y) / g.cell));
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const int cell = g.Index(c, r);
+                const float w = weigh(map.CentreOf(cell));
+                if (w > 0) risk_[size_t(cell)] += w, any = true;
+            }
+    };
+    if (seekerKnown_ && now - seekerSeenAt_ < 3 * kSightingLasts)
+        around(seeker_, kRiskRadius, [&](Vec2 p) {
+            return kRiskNearSeeker * std::max(0.0f, 1 - Vec2::Distance(p, seeker_) / kRiskRadius);
+        });
+    for (const SeenCone& cone : cones_)
+        around(cone.apex, cone.reach + 0.5f,
+               [&](Vec2 p) { return UnderCone(cone, p, 0.5f) ? kRiskUnderCone : 0.0f; });
+    // Pushing a door is heard.
+    for (const SeenDoor& door : doors_)
+        around((door.hinge + door.end) * 0.5f,
+               Vec2::Distance(door.hinge, door.end) * 0.5f + kDoorReach, [&](Vec2 p) {
+                   return DistanceToSegment(p, door.hinge, door.end) < kDoorReach ? kRiskDoor
+                                                                                  : 0.0f;
+               });
+    return any;
 }
 
 void HideBot::GoTo(const WalkMap& map, Aim aim, int cell, Vec2 point) {
@@ -222,10 +241,14 @@ void HideBot::Plan(const ScreenView& now, const WalkMap& map, Vec2 me) {
     if (traffic_.size() != size_t(map.CellCount())) {
         map.Exposure(traffic_, kSeekerSight, coneReach_);
     }
-    WeighRisk(map, now.time);
     // How far each cell is, and the ways there that keep clear of the seeker.
-    map.DistancesFrom(me, plain_);
-    map.DistancesFrom(me, fromMe_, &previous_, &risk_);
+    if (WeighRisk(map, now.time)) {
+        map.DistancesFrom(me, plain_);
+        map.DistancesFrom(me, fromMe_, &previous_, &risk_);
+    } else {
+        map.DistancesFrom(me, plain_, &previous_);
+        fromMe_ = plain_;
+    }
     if (seekerKnown_)
         map.DistancesFrom(seeker_, fromSeeker_);
     else

@@ -40,7 +40,8 @@ class HideBot {
     void KeepWay(const WalkMap& map, float now);
     bool UnderAnyCone(Engine::Vec2 p, float margin) const;
     void GoTo(const WalkMap& map, Aim aim, int cell, Engine::Vec2 point);
-    void WeighRisk(const WalkMap& map, float now);
+    // False when nothing weighs on any way.
+    bool WeighRisk(const WalkMap& map, float now);
 
     // What the bot remembers of the seeker.
     bool seekerKnown_ = false;

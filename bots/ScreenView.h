@@ -38,6 +38,7 @@ struct SeenCone {
     Engine::Vec2 apex;
     std::vector<Engine::Vec2> rim;  // ray ends in order; the fan is apex + consecutive pairs
     bool closed = false;            // a full circle: the last ray pairs with the first
+    float reach = 0;                // the longest ray
 };
 
 struct FootstepMark {

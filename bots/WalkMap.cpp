@@ -148,6 +148,29 @@ bool WalkMap::ClearSight(Vec2 a, Vec2 b) const {
 }
 
 void WalkMap::Exposure(std::vector<float>& exposure, float walkSight, float stopSight) const {
+    // The same level always gives the same answer, and a level is played again and again
+    // (game after game, or a simulation's worker): the answers are kept.
+    struct Kept {
+        WalkGrid grid;
+        float walkSight, stopSight;
+        std::vector<float> exposure;
+    };
+    static std::vector<Kept> kept;
+    for (const Kept& k : kept)
+        if (k.walkSight == walkSight && k.stopSight == stopSight && k.grid.cell == grid_.cell &&
+            k.grid.origin == grid_.origin && k.grid.columns == grid_.columns &&
+            k.grid.walkable == grid_.walkable && k.grid.open == grid_.open) {
+            exposure = k.exposure;
+            return;
+        }
+    ComputeExposure(exposure, walkSight, stopSight);
+    // A few levels' worth: the oldest goes first.
+    if (kept.size() >= 16) kept.erase(kept.begin());
+    kept.push_back({grid_, walkSight, stopSight, exposure});
+}
+
+void WalkMap::ComputeExposure(std::vector<float>& exposure, float walkSight,
+                              float stopSight) const {
     exposure.assign(size_t(CellCount()), 0.0f);
     if (Empty()) return;
     // Places every few metres stand for where a roaming seeker goes next.
@@ -233,6 +256,12 @@ float WalkMap::Shelter(int cell, int radius) const {
 bool UnderCone(const SeenCone& cone, Vec2 p, float margin) {
     const size_t n = cone.rim.size();
     if (n < 2) return false;
+    // Beyond its longest ray nothing of the fan is near.
+    float reach = cone.reach;
+    if (reach <= 0)
+        for (Vec2 end : cone.rim)
+            reach = std::max(reach, Vec2::Distance(cone.apex, end));
+    if ((p - cone.apex).SqrLength() > (reach + margin) * (reach + margin)) return false;
     const size_t pairs = cone.closed ? n : n - 1;
     for (size_t i = 0; i < pairs; ++i) {
         const Vec2 a = cone.rim[i], b = cone.rim[(i + 1) % n];

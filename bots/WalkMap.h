@@ -53,6 +53,7 @@ class WalkMap {
     float Shelter(int cell, int radius = 2) const;
 
   private:
+    void ComputeExposure(std::vector<float>& exposure, float walkSight, float stopSight) const;
     bool AlongLine(Engine::Vec2 a, Engine::Vec2 b, const std::vector<uint8_t>& ok) const;
 
     WalkGrid grid_;

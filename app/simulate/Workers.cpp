@@ -49,6 +49,8 @@ Worker Spawn(const WorkerLaunch& launch) {
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
     if (pid == 0) {
+        // A group of its own, so that stopping a worker stops whatever it started too.
+        setpgid(0, 0);
         dup2(toChild[0], STDIN_FILENO);
         dup2(fromChild[1], STDOUT_FILENO);
         close(toChild[0]);
@@ -58,6 +60,7 @@ Worker Spawn(const WorkerLaunch& launch) {
         execv(cargv[0], cargv.data());
         _exit(127);
     }
+    setpgid(pid, pid);
     close(toChild[0]);
     close(fromChild[1]);
     // The parent's ends do not leak into the next workers it starts.
@@ -168,7 +171,7 @@ std::vector<GameResult> RunWorkers(const WorkerLaunch& launch, int count,
         CloseFd(w.in);
         CloseFd(w.out);
         int status = 0;
-        if (killed) kill(w.pid, SIGKILL);
+        if (killed) kill(-w.pid, SIGKILL);
         waitpid(w.pid, &status, 0);
         if (w.game >= 0)
             fail(w.game, killed ? GameResult::Status::Hung : GameResult::Status::Failed,

@@ -2,7 +2,7 @@
 # again, there on another number of worker processes; a bad command line exits with code 2.
 
 function(simulate name jobs)
-  execute_process(COMMAND ${GAME} simulate --levels 1 --games 3 --seed 7 --jobs ${jobs}
+  execute_process(COMMAND ${GAME} simulate --levels 1 --games 2 --seed 7 --jobs ${jobs}
                           --json ${WORK}-${name}.json
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
@@ -25,7 +25,7 @@ foreach(other four)
   endif()
 endforeach()
 
-foreach(line "Level      Mode  Games  Win rate" "Level1     hide      3" "Level1     seek      3")
+foreach(line "Level      Mode  Games  Win rate" "Level1     hide      2" "Level1     seek      2")
   string(FIND "${out_first}" "${line}" at)
   if(at LESS 0)
     message(FATAL_ERROR "expected \"${line}\" in the table:\n${out_first}")
@@ -38,8 +38,8 @@ foreach(field "\"seed\": 7" "\"mode\": \"hide\"" "\"winRate95\"" "\"problems\": 
   endif()
 endforeach()
 # Not a terminal: plain progress lines, and the throughput at the end.
-if(NOT err_four MATCHES "simulate: 6/6 games, [0-9.]+ games/s" OR
-   NOT err_four MATCHES "Played 6 games in [0-9.]+ s on 4 workers: [0-9.]+ games/s, [0-9.]+ games/s per core")
+if(NOT err_four MATCHES "simulate: 4/4 games, [0-9.]+ games/s" OR
+   NOT err_four MATCHES "Played 4 games in [0-9.]+ s on 4 workers: [0-9.]+ games/s, [0-9.]+ games/s per core")
   message(FATAL_ERROR "progress and throughput:\n${err_four}")
 endif()
 

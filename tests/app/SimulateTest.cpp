@@ -222,7 +222,7 @@ TEST(SimulateWorkers, AWorkerThatDiesTakesOnlyItsGameAndOneThatGoesSilentIsStopp
                   i == 2 ? GameResult::Status::Failed : GameResult::Status::Finished);
     EXPECT_NE(results[2].problem.find("signal 11"), std::string::npos) << results[2].problem;
 
-    WorkerLaunch silent = Shell("[ $id = 1 ] && sleep 30;");
+    WorkerLaunch silent = Shell("[ $id = 1 ] && sleep 20;");
     silent.wallLimitSeconds = 0.5;
     results = RunWorkers(silent, 1, Games(3), [](int) {});
     EXPECT_EQ(results[0].status, GameResult::Status::Finished);
