@@ -233,7 +233,9 @@ TEST_F(PlayPicture, TheSeekersConeStandsOutOnTheFloor) {
     seeker.SetRotation(90);
     game_.Frames(4);
     const Engine::Vec2 at = seeker.Position();
-    const Engine::Vec2 p = OnScreen({at.x + 1.5f, 0.01f, at.y});
+    // A third of the way into the cone, whatever depth the level gives it.
+    const float into = seeker._radar->_size.y / 3;
+    const Engine::Vec2 p = OnScreen({at.x + into, 0.01f, at.y});
     const Color withCone = Engine::Window::ReadPixel(int(p.x), int(p.y));
     seeker._radar->GetGameObject().SetActive(false);
     game_.Frames(1);

@@ -145,6 +145,8 @@ TEST(FrameAllocation, FramesOfAHideAndASeekGameAllocateNothingButTheirCatchesAnd
         ASSERT_TRUE(Engine::ui::ClickButtonByPath(button));
         // The player's hider off the seeker's layer, so that the game runs its full time.
         auto level = Game::GameStartBehaviour::obj->Context()->Get<Game::LevelView>();
+        // Longer than the frames counted below, whatever the level's own play time.
+        level->Duration = 60;
         Game::UnitView& hider = *level->Units[1];
         if (hider.IsVictim())
             hider.GetGameObject().SetLayer(Engine::Layers::NameToLayer("Default"));

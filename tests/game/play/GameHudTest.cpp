@@ -148,6 +148,7 @@ class GameHudInGame : public TestSupport::PlayFixture {
     }
     void ExpectCountdown(const char* button, const char* caption) {
         StartOn(1);
+        Level().Duration = 45;
         Press(button);
         EXPECT_EQ(Widget<Engine::ui::Text>(Hud(), "TxtTimeToHideLabel").GetText(), caption);
         EXPECT_EQ(Widget<Engine::ui::Text>(Hud(), "TxtTimeToHide").GetText(), "3");
