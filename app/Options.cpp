@@ -1,17 +1,10 @@
 #include "app/Options.h"
 
-#include <charconv>
-#include <filesystem>
 #include <limits>
 
+#include "app/ArgReader.h"
+
 namespace App {
-namespace {
-template <class T>
-bool ParseNumber(const std::string& s, T& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-}  // namespace
 
 std::string HelpText() {
     return R"(Hide & Seek: a hide-and-seek game, level by level.
@@ -58,13 +51,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = std::move(message);
         return r;
     };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
-            out = args[++i];
-            return true;
-        };
+    for (ArgReader in(args); in.Next();) {
+        const std::string& a = in.Option();
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
@@ -76,53 +64,47 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.computer = true;
         } else if (a == "--frames") {
             int n;
-            if (!value(v) || !ParseNumber(v, n) || n <= 0)
-                return fail("--frames needs a whole number above 0");
+            if (!in.Number(n) || n <= 0) return fail("--frames needs a whole number above 0");
             o.frames = n;
         } else if (a == "--seconds") {
             // At least one frame, and no more frames than a run counts (Session::FrameBudget).
             double s;
-            const double frames = value(v) && ParseNumber(v, s) ? s * 60.0 + 0.5 : 0.0;
+            const double frames = in.Number(s) ? s * 60.0 + 0.5 : 0.0;
             if (!(frames >= 1.0 && frames < double(std::numeric_limits<int>::max()) + 1.0))
                 return fail("--seconds needs a number of seconds from 1/60 to 35791394");
             o.seconds = s;
         } else if (a == "--seed") {
             unsigned s;
-            if (!value(v) || !ParseNumber(v, s))
-                return fail("--seed needs a whole number from 0 to 4294967295");
+            if (!in.Number(s)) return fail("--seed needs a whole number from 0 to 4294967295");
             o.seed = s;
         } else if (a == "--data-dir") {
-            if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+            if (!in.Value(v) || v.empty()) return fail("--data-dir needs a folder");
             o.dataDir = v;
         } else if (a == "--content") {
-            if (!value(v) || v.empty()) return fail("--content needs a folder");
+            if (!in.Value(v) || v.empty()) return fail("--content needs a folder");
             o.contentDir = v;
         } else if (a == "--input") {
-            if (!value(v) || v.empty()) return fail("--input needs a file");
-            std::error_code ec;
-            if (std::filesystem::is_directory(v, ec))
-                return fail("--input needs a file, not the folder \"" + v + "\"");
+            if (!in.Value(v) || v.empty()) return fail("--input needs a file");
+            if (IsFolder(v)) return fail("--input needs a file, not the folder \"" + v + "\"");
             o.inputFile = v;
         } else if (a == "--ads") {
-            if (!value(v) || v.empty()) return fail("--ads needs a settings file");
-            std::error_code ec;
-            if (std::filesystem::is_directory(v, ec))
-                return fail("--ads needs a file, not the folder \"" + v + "\"");
+            if (!in.Value(v) || v.empty()) return fail("--ads needs a settings file");
+            if (IsFolder(v)) return fail("--ads needs a file, not the folder \"" + v + "\"");
             o.adsFile = v;
         } else if (a == "--scene") {
-            if (!value(v) || v.empty()) return fail("--scene needs a scene name");
+            if (!in.Value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;
         } else if (a == "--bot") {
-            if (!value(v) || (v != "hide" && v != "seek"))
+            if (!in.Value(v) || (v != "hide" && v != "seek"))
                 return fail("--bot needs \"hide\" or \"seek\"");
             o.bot = v;
         } else if (a == "--skill") {
             float s;
-            if (!value(v) || !ParseNumber(v, s) || !(s >= 0 && s <= 1))
+            if (!in.Number(s) || !(s >= 0 && s <= 1))
                 return fail("--skill needs a number from 0 to 1");
             o.skill = s;
         } else if (a == "--screenshot") {
-            if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+            if (!in.Value(v) || v.empty()) return fail("--screenshot needs a file name");
             o.screenshot = v;
         } else {
             return fail("unknown option \"" + a + "\" (see --help)");

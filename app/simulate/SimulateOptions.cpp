@@ -1,18 +1,12 @@
 #include "app/simulate/SimulateOptions.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <filesystem>
+
+#include "app/ArgReader.h"
 
 namespace App::Simulate {
 namespace {
-template <class T>
-bool ParseNumber(std::string_view s, T& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-
 std::vector<std::string_view> Split(std::string_view text, char by) {
     std::vector<std::string_view> parts;
     size_t from = 0;
@@ -103,47 +97,39 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = std::move(message);
         return r;
     };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
-            out = args[++i];
-            return true;
-        };
+    for (ArgReader in(args); in.Next();) {
+        const std::string& a = in.Option();
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--worker") {
             o.worker = true;
         } else if (a == "--levels") {
-            if (!value(v) || !ParseLevels(v, o.levels))
+            if (!in.Value(v) || !ParseLevels(v, o.levels))
                 return fail("--levels needs level numbers from 1: \"1-10\", \"3\" or \"1,4,6-8\"");
         } else if (a == "--modes") {
-            if (!value(v) || !ParseModes(v, o.modes))
+            if (!in.Value(v) || !ParseModes(v, o.modes))
                 return fail("--modes needs \"hide\", \"seek\" or \"hide,seek\"");
         } else if (a == "--games") {
-            if (!value(v) || !ParseNumber(v, o.games) || o.games < 1 || o.games > 1000000)
+            if (!in.Number(o.games) || o.games < 1 || o.games > 1000000)
                 return fail("--games needs a whole number from 1 to 1000000");
         } else if (a == "--skill") {
-            if (!value(v) || !ParseNumber(v, o.skill) || !(o.skill >= 0 && o.skill <= 1))
+            if (!in.Number(o.skill) || !(o.skill >= 0 && o.skill <= 1))
                 return fail("--skill needs a number from 0 to 1");
         } else if (a == "--jobs") {
-            if (!value(v) || !ParseNumber(v, o.jobs) || o.jobs < 1 || o.jobs > 256)
+            if (!in.Number(o.jobs) || o.jobs < 1 || o.jobs > 256)
                 return fail("--jobs needs a whole number from 1 to 256");
         } else if (a == "--seed") {
-            if (!value(v) || !ParseNumber(v, o.seed))
-                return fail("--seed needs a whole number from 0 to 4294967295");
+            if (!in.Number(o.seed)) return fail("--seed needs a whole number from 0 to 4294967295");
         } else if (a == "--json") {
-            if (!value(v) || v.empty()) return fail("--json needs a file name");
+            if (!in.Value(v) || v.empty()) return fail("--json needs a file name");
             o.json = v;
         } else if (a == "--content") {
-            if (!value(v) || v.empty()) return fail("--content needs a folder");
+            if (!in.Value(v) || v.empty()) return fail("--content needs a folder");
             o.contentDir = v;
         } else if (a == "--ads") {
-            if (!value(v) || v.empty()) return fail("--ads needs a settings file");
-            std::error_code ec;
-            if (std::filesystem::is_directory(v, ec))
-                return fail("--ads needs a file, not the folder \"" + v + "\"");
+            if (!in.Value(v) || v.empty()) return fail("--ads needs a settings file");
+            if (IsFolder(v)) return fail("--ads needs a file, not the folder \"" + v + "\"");
             o.adsFile = v;
         } else {
             return fail("simulate: unknown option \"" + a + "\" (see hideseek simulate --help)");
