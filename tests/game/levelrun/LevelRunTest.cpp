@@ -240,14 +240,16 @@ void CheckRun(const LevelRun& run) {
         << run.scene << ": the seeker never went to a sound it heard";
     // A unit is caught again only once a free hider has let it out of its cage.
     for (const auto& u : run.units) {
-        std::vector<int> events;  // frame, positive for a catch, negative for a rescue
+        // Twice the frame, and one more for a rescue: a hider caught beside a free one is
+        // let out in the frame of its catch, so in one frame the catch comes first.
+        std::vector<int> events;
         for (const Catch& c : run.catches)
-            if (c.unit == u->name) events.push_back(c.frame * 2 + 1);
+            if (c.unit == u->name) events.push_back(c.frame * 2);
         for (const Catch& r : run.rescues)
-            if (r.unit == u->name) events.push_back(r.frame * 2);
+            if (r.unit == u->name) events.push_back(r.frame * 2 + 1);
         std::sort(events.begin(), events.end());
         for (size_t i = 0; i < events.size(); ++i)
-            EXPECT_EQ(events[i] % 2, i % 2 == 0 ? 1 : 0)
+            EXPECT_EQ(events[i] % 2, i % 2 == 0 ? 0 : 1)
                 << u->name << (i % 2 == 0 ? " was caught twice" : " was freed uncaught");
     }
     for (const auto& u : run.units)
