@@ -198,7 +198,8 @@ std::vector<GameResult> RunWorkers(const WorkerLaunch& launch, int count,
                 else if (n == 0 || errno != EINTR)
                     closed = true;
             }
-            for (size_t at; (at = w.buffer.find('\n')) != std::string::npos;) {
+            bool answered = false;
+            for (size_t at; !answered && (at = w.buffer.find('\n')) != std::string::npos;) {
                 const std::string line = w.buffer.substr(0, at);
                 w.buffer.erase(0, at + 1);
                 std::optional<GameResult> r = GameResult::Decode(line);
@@ -209,9 +210,15 @@ std::vector<GameResult> RunWorkers(const WorkerLaunch& launch, int count,
                     finish(game, *r);
                 else
                     fail(game, GameResult::Status::Failed, "the worker answered \"" + line + "\"");
-                feed(w);
+                answered = true;
             }
-            if (closed) {
+            // One game per worker: the engine's process-wide state, down to where the heap
+            // put things, differs after other games and tips close calls of a game another
+            // way, so a worker that played on would make the report hang on which games
+            // each one happened to get. A worker told nothing more ends; a new one follows.
+            if (answered) {
+                end(w, "", false);
+            } else if (closed) {
                 end(w, "", false);
             } else if (w.game >= 0 &&
                        std::chrono::duration<double>(Clock::now() - w.since).count() >

@@ -1,8 +1,11 @@
 #pragma once
 // The worker processes of a simulation. The engine keeps process-wide state, so games run
 // side by side in processes of their own: each worker is this program again (`simulate
-// --worker`), playing the games it is sent one after another and answering each with its
-// result, one line per game over a pipe. A worker that dies takes only its current game
+// --worker`), answering the game it is sent with its result, one line over a pipe. Every
+// game gets a fresh worker, since what one game leaves in a process can tip the next one's
+// close calls (the report would then hang on which worker got which games). A worker that
+// could play on (ServeGames reads until its input closes) is told nothing more and ends.
+// A worker that dies takes only its current game
 // with it (reported as crashed, with the cause) and another takes its place; one that does
 // not answer within the wall-clock limit is stopped and its game reported as hung.
 

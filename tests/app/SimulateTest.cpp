@@ -212,6 +212,19 @@ TEST(SimulateWorkers, EveryGameIsAnsweredInThePlansOrderWhateverTheWorkers) {
     }
 }
 
+// What a game leaves in its process tips close calls of the next one, so that a worker
+// playing on would make the report depend on which games it happened to get.
+TEST(SimulateWorkers, EveryGameIsPlayedByAWorkerOfItsOwn) {
+    WorkerLaunch counting = Shell("");
+    counting.args = {"-c",
+                     "n=0; while read id rest; do n=$((n+1)); echo \"$id 0 1 $id $n 0 0 1\"; done"};
+    const auto results = RunWorkers(counting, 2, Games(5), [](int) {});
+    for (const GameResult& r : results) {
+        EXPECT_EQ(r.status, GameResult::Status::Finished);
+        EXPECT_EQ(r.catches, 1) << "game " << r.id << " was game " << r.catches << " of its worker";
+    }
+}
+
 TEST(SimulateWorkers, AWorkerThatDiesTakesOnlyItsGameAndOneThatGoesSilentIsStopped) {
     const std::vector<GameSpec> games = Games(6);
     // Game 2 kills its worker; the others are played by the rest and by its replacement.
