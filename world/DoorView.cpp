@@ -19,9 +19,9 @@ using Engine::Vec3;
 constexpr float kPushVolume = 0.7f;
 
 // The units do not move between the doors' turns in one physics step: one gathering serves
-// every door of the step.
+// every door of the step. Made with the program, not in the first door's frame.
+UnitBodies bodies;
 const UnitBodies& BodiesThisStep(const LevelView& level) {
-    static UnitBodies bodies;
     static float gatheredAt = -1;
     static Engine::ObjectId gatheredFor;
     const float now = Engine::Time::fixedTime();

@@ -21,6 +21,14 @@ Vec3 Max(Vec3 a, Vec3 b) {
 }
 }  // namespace
 
+// Room for the busiest shipped level's units and more, so that no game frame grows the lists.
+UnitBodies::UnitBodies() {
+    constexpr size_t kRoom = 16;
+    _boxes.reserve(kRoom);
+    _owners.reserve(kRoom);
+    _units.reserve(kRoom);
+}
+
 // From the transform's matrix: as tight as the body's own bounds for an upright capsule and
 // never smaller, without working out its world shape.
 void UnitBodies::Gather(const LevelView& level) {

@@ -20,6 +20,7 @@ namespace Game {
 
 class UnitBodies {
   public:
+    UnitBodies();
     void Gather(const LevelView& level);
 
     // Some unit's body, `except` that unit's, may come within `radius` of `centre`.

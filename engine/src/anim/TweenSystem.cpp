@@ -30,6 +30,19 @@ uint32_t TweenSystem::PeekGeneration() {
     return nextGeneration;
 }
 
+// Room made with the engine for more tweens than a busy game runs at once, so that none of
+// its frames grows the pool.
+TweenSystem::TweenSystem() {
+    constexpr uint32_t kRoom = 64;
+    slots_.reserve(kRoom);
+    free_.reserve(kRoom);
+    for (uint32_t i = 0; i < kRoom; ++i) {
+        slots_.push_back(std::make_unique<TweenSlot>());
+        slots_.back()->pooled = true;
+        free_.push_back(kRoom - 1 - i);
+    }
+}
+
 std::pair<TweenSlot*, Tween> TweenSystem::Create() {
     uint32_t index;
     if (!free_.empty()) {
@@ -40,6 +53,7 @@ std::pair<TweenSlot*, Tween> TweenSystem::Create() {
         slots_.push_back(std::make_unique<TweenSlot>());
         free_.reserve(slots_.size());  // releasing never allocates
     }
+    used_ = std::max(used_, size_t(index) + 1);
     TweenSlot& s = *slots_[index];
     s = TweenSlot{};
     s.index = index;
@@ -50,7 +64,7 @@ std::pair<TweenSlot*, Tween> TweenSystem::Create() {
 }
 
 TweenSlot* TweenSystem::Find(uint32_t slot, uint32_t generation) {
-    if (generation == 0 || slot >= slots_.size()) return nullptr;
+    if (generation == 0 || slot >= used_) return nullptr;
     TweenSlot& s = *slots_[slot];
     return s.active && s.generation == generation ? &s : nullptr;
 }
@@ -183,7 +197,7 @@ void TweenSystem::Kill(TweenSlot& s, bool complete) {
 void TweenSystem::Update(float scaledDelta, float unscaledDelta) {
     // Tweens created during this pass (by callbacks) wait for the next one.
     const uint32_t limit = nextGeneration;
-    for (size_t i = 0; i < slots_.size(); ++i) {
+    for (size_t i = 0; i < used_; ++i) {
         TweenSlot& s = *slots_[i];
         if (!s.active || s.generation >= limit) continue;
         if (Dead(s)) {
@@ -211,8 +225,8 @@ void TweenSystem::Update(float scaledDelta, float unscaledDelta) {
 
 int TweenSystem::ActiveCount() const {
     int n = 0;
-    for (auto& p : slots_)
-        if (p->active && !Dead(*p)) ++n;
+    for (size_t i = 0; i < used_; ++i)
+        if (slots_[i]->active && !Dead(*slots_[i])) ++n;
     return n;
 }
 

@@ -47,6 +47,8 @@ class TweenSystem final : public Subsystem {
     static TweenSystem& Get() { return Runtime::Get<TweenSystem>(); }
     static TweenSystem* TryGet() { return Runtime::TryGet<TweenSystem>(); }
 
+    TweenSystem();
+
     // A fresh active slot and its handle.
     std::pair<TweenSlot*, Tween> Create();
     // The live slot a handle names, or null.
@@ -77,7 +79,10 @@ class TweenSystem final : public Subsystem {
     bool Call(TweenSlot& s, Fn&& fn);
 
     std::vector<std::unique_ptr<TweenSlot>> slots_;  // stable addresses: callbacks may add
+    // Never handed out yet, lowest last, below the released ones: a slot is reused before a
+    // fresh one is taken, as if the pool grew only when every slot was busy.
     std::vector<uint32_t> free_;
+    size_t used_ = 0;  // slots ever handed out: the passes look no further
 };
 
 template <class Match>
@@ -85,7 +90,7 @@ int TweenSystem::KillWhere(Match match, bool complete) {
     // Tweens created by completion callbacks during this kill are left alone.
     uint32_t limit = PeekGeneration();
     int killed = 0;
-    for (size_t i = 0; i < slots_.size(); ++i) {
+    for (size_t i = 0; i < used_; ++i) {
         TweenSlot& s = *slots_[i];
         if (!s.active || s.generation >= limit) continue;
         if (Dead(s)) {
@@ -101,8 +106,8 @@ int TweenSystem::KillWhere(Match match, bool complete) {
 
 template <class Match>
 bool TweenSystem::AnyWhere(Match match) {
-    for (auto& p : slots_)
-        if (p->active && !Dead(*p) && match(*p)) return true;
+    for (size_t i = 0; i < used_; ++i)
+        if (TweenSlot& s = *slots_[i]; s.active && !Dead(s) && match(s)) return true;
     return false;
 }
 

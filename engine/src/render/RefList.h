@@ -12,6 +12,7 @@ namespace Engine {
 template <class T>
 class RefList {
   public:
+    void Reserve(size_t n) { items_.reserve(n); }
     void Add(T* item) {
         Ref<T> ref(item);
         if (std::find(items_.begin(), items_.end(), ref) == items_.end()) items_.push_back(ref);

@@ -4,6 +4,15 @@
 
 namespace Engine {
 
+// Room for several times the shipped levels' renderers (about fifty) and effects, so that a
+// spark or a cage shown in a game grows no list.
+RenderWorld::RenderWorld() {
+    renderers.Reserve(256);
+    cameras.Reserve(8);
+    particles.Reserve(64);
+    simulated_.reserve(64);
+}
+
 void RenderWorld::OnTweens() {
     float dt = Time::deltaTime();
     ParticleSystem::CollectActive(simulated_);

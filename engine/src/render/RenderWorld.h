@@ -18,6 +18,8 @@ class RenderWorld final : public Subsystem {
     // Null when it does not exist (during shutdown nothing is created again).
     static RenderWorld* TryGet() { return Runtime::TryGet<RenderWorld>(); }
 
+    RenderWorld();
+
     RefList<Renderer> renderers;
     RefList<Camera> cameras;
     RefList<ParticleSystem> particles;

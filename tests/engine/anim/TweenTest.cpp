@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "AnimTestFixture.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "support/AllocationCounter.h"
 
 using namespace Engine;
 
@@ -234,4 +236,26 @@ TEST(EaseTest, EveryEaseStartsAtZeroAndEndsAtOne) {
     }
     EXPECT_FLOAT_EQ(ApplyEase(Ease::OutQuad, 0.5f), 0.75f);
     EXPECT_FLOAT_EQ(ApplyEase(Ease::InQuad, 0.5f), 0.25f);
+}
+
+// A game's first busy moment (every coin of a level taken and shrinking at once) comes after
+// the menu's few tweens: its tweens take their slots from the pool made with the engine.
+TEST_F(TweenTest, ManyTweensAtOnceTakeNothingFromTheHeapOfAFreshEngine) {
+    std::vector<Transform*> coins;
+    for (int i = 0; i < 24; ++i)
+        coins.push_back(&GameObject::Create("coin")->GetTransform());
+    Tweens::Scale(*coins[0], Vec3{2, 2, 2}, 0.1f);
+    Frames(10);
+    int completions = 0;
+    const size_t before = TestSupport::AllocationsOnThisThread();
+    for (int round = 0; round < 2; ++round) {
+        for (Transform* coin : coins) {
+            Tweens::ShakeScale(*coin, 0.25f, Vec3{1, 1, 1});
+            Tweens::Scale(*coin, Vec3::Zero(), 0.5f).OnComplete([&] { ++completions; });
+        }
+        Frames(40);
+    }
+    EXPECT_EQ(TestSupport::AllocationsOnThisThread() - before, 0u);
+    EXPECT_EQ(completions, 48);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
