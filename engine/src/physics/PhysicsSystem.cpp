@@ -71,6 +71,15 @@ Lanes Load(const btVector3& v) {
     return out;
 }
 
+// Bullet's box overlap test (each axis: a's low end not above b's high one, a's high end not
+// below b's low one), three axes in one go and without a branch per comparison. The fourth
+// lane holds whatever the tree put there and is left out.
+bool Meets(const btDbvtVolume& a, const btDbvtVolume& b) {
+    typedef int Mask __attribute__((vector_size(16)));
+    const Mask m = (Load(a.Mins()) <= Load(b.Maxs())) & (Load(a.Maxs()) >= Load(b.Mins()));
+    return (m[0] & m[1] & m[2]) != 0;
+}
+
 // Segment origin + t * dir, 0 <= t <= tmax, against a tree node's box: the entry distance,
 // or a negative value for a miss. Slabs without branches: an axis the segment runs parallel
 // to gets a huge finite inverse instead of an infinite one, so the origin outside its slab
@@ -384,7 +393,7 @@ void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool
         kept->used = queries_;
         region_.bodies.insert(region_.bodies.end(), kept->bodies, kept->bodies + kept->count);
     } else {
-        StillLeaves(volume);
+        Leaves(still_->m_root, volume);
         StillCandidates& mine = stillCache_[slot];
         const bool again = mine.seenEpoch < epoch_ && SameBox(mine.seen, volume);
         if (!SameBox(mine.seen, volume)) mine.seenEpoch = epoch_;
@@ -398,42 +407,28 @@ void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool
             std::copy(region_.bodies.begin(), region_.bodies.end(), kept->bodies);
         }
     }
-    if (const btDbvtNode* root = moving_->m_root) {
-        Pending* stack = pending_.data();
-        int top = 0;
-        stack[top++] = {root, 0};
-        while (top > 0) {
-            const btDbvtNode* node = stack[--top].node;
-            if (!Intersect(node->volume, volume)) continue;
-            if (node->isinternal()) {
-                stack[top++] = {node->childs[0], 0};
-                stack[top++] = {node->childs[1], 0};
-                continue;
-            }
-            region_.bodies.push_back(BodyOf(*node));
-        }
-    }
+    Leaves(moving_->m_root, volume);
     region_.box = reach;
     region_.stamp = stamp_;
     for (ColliderBody* body : region_.bodies)
         if (Accepts(*body, mask, triggers) && Touching(query, body->world) && !visit(*body)) return;
 }
 
-void PhysicsSystem::StillLeaves(const btDbvtAabbMm& volume) {
-    const btDbvtNode* root = still_->m_root;
-    if (!root) return;
+void PhysicsSystem::Leaves(const btDbvtNode* root, const btDbvtAabbMm& volume) {
+    if (!root || !Meets(root->volume, volume)) return;
     Pending* stack = pending_.data();
     int top = 0;
     stack[top++] = {root, 0};
     while (top > 0) {
         const btDbvtNode* node = stack[--top].node;
-        if (!Intersect(node->volume, volume)) continue;
-        if (node->isinternal()) {
-            stack[top++] = {node->childs[0], 0};
-            stack[top++] = {node->childs[1], 0};
+        if (node->isleaf()) {
+            region_.bodies.push_back(BodyOf(*node));
             continue;
         }
-        region_.bodies.push_back(BodyOf(*node));
+        // A child is tested before it goes on the stack: a miss costs no push and pop. The
+        // second child is still taken first.
+        for (const btDbvtNode* child : node->childs)
+            if (Meets(child->volume, volume)) stack[top++] = {child, 0};
     }
 }
 

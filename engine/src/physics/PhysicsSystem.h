@@ -99,8 +99,8 @@ class PhysicsSystem final : public Subsystem {
     std::unique_ptr<StillCandidates[]> stillCache_;
     uint64_t stillStamp_ = 1;
     uint64_t queries_ = 0;  // overlap queries made
-    // Appends the still tree's leaves whose boxes meet `box` to region_.bodies.
-    void StillLeaves(const btDbvtAabbMm& box);
+    // Appends the leaves under `root` whose boxes meet `box` to region_.bodies.
+    void Leaves(const btDbvtNode* root, const btDbvtAabbMm& box);
     struct Pending {
         const btDbvtNode* node;
         float entry;  // where the segment enters its box
