@@ -167,8 +167,14 @@ bool NavigationSystem::Join(NavMeshAgent& agent) {
 
 bool NavigationSystem::JoinOrWait(NavMeshAgent& agent) {
     AgentState& s = *agent.state_;
-    // Joined once, it waits for nothing (a failed join clears it).
-    if (s.joined) return Join(agent);
+    // Joined once, it waits for nothing (a failed join clears it). Still where it joined, as
+    // in most updates, it has nothing to do: Join's own first test, without the call.
+    if (s.joined) {
+        if (s.scene == agent.GetGameObject().GetScene().Id() && NavOf(s) &&
+            (s.index < 0) == WalksItself(agent))
+            return true;
+        return Join(agent);
+    }
     if (s.retryWait > 0 && updates_ < s.retryAt &&
         agent.GetTransform().WorldVersion() == s.failedAtVersion &&
         nextGeneration_ == s.failedAtGeneration)
