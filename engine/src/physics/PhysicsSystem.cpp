@@ -77,7 +77,11 @@ Lanes Load(const btVector3& v) {
 bool Meets(const btDbvtVolume& a, const btDbvtVolume& b) {
     typedef int Mask __attribute__((vector_size(16)));
     const Mask m = (Load(a.Mins()) <= Load(b.Maxs())) & (Load(a.Maxs()) >= Load(b.Mins()));
+#if defined(__SSE__)
+    return (__builtin_ia32_movmskps(Lanes(m)) & 7) == 7;  // the lanes' sign bits at once
+#else
     return (m[0] & m[1] & m[2]) != 0;
+#endif
 }
 
 // Segment origin + t * dir, 0 <= t <= tmax, against a tree node's box: the entry distance,
