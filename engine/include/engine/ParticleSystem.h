@@ -113,6 +113,7 @@ class ParticleSystem final : public Behaviour {
     bool emitting_ = false;
     bool burstPending_ = false;
     uint32_t runCount_ = 0;
+    uint64_t serial_ = 0;  // 0 until it first plays
     uint64_t rng_ = 1;
 };
 

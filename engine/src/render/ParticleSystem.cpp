@@ -76,8 +76,10 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 
 void ParticleSystem::PlaySelf() {
     ++runCount_;
-    uint64_t id = Id().index;
-    rng_ = settings.randomSeed ? settings.randomSeed : (id * 0x9E3779B97F4A7C15ull) ^ runCount_;
+    // Not the object's index: indices are reused in whatever order earlier scenes left them.
+    if (serial_ == 0) serial_ = RenderWorld::Get().NextParticleSerial();
+    rng_ =
+        settings.randomSeed ? settings.randomSeed : (serial_ * 0x9E3779B97F4A7C15ull) ^ runCount_;
     time_ = 0;
     emitAccumulator_ = 0;
     playing_ = true;

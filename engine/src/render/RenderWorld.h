@@ -26,8 +26,13 @@ class RenderWorld final : public Subsystem {
 
     void OnTweens() override;
 
+    // Particle systems numbered in the order they first play in this runtime: their default
+    // seeds, so that a seeded run draws the same particles whatever ran before it.
+    uint64_t NextParticleSerial() { return ++particleSerials_; }
+
   private:
     std::vector<ParticleSystem*> simulated_;
+    uint64_t particleSerials_ = 0;
 };
 
 }  // namespace Engine

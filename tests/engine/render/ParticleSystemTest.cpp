@@ -197,3 +197,42 @@ TEST_F(ParticleSystemTest, SteadyStateFramesAllocateNothing) {
     EXPECT_EQ(TestSupport::AllocationsOnThisThread() - before, 0u);
     EXPECT_GT(Ps(root).ParticleCount(), 50u);
 }
+
+namespace {
+// How many particles of a burst with drawn lifetimes are still out, frame by frame.
+std::vector<size_t> BurstDecay() {
+    Scene& scene = SceneManager::CreateScene("Effects");
+    auto* ps = GameObject::Create("Dust", &scene)->AddComponent<ParticleSystem>();
+    ps->settings.playOnEnable = false;
+    ps->settings.duration = 0.1f;
+    ps->settings.burstCount = 24;
+    ps->settings.lifetimeMin = 0.2f;
+    ps->settings.lifetimeMax = 2.0f;
+    ps->Play();
+    std::vector<size_t> counts;
+    for (int frame = 0; frame < 130; ++frame) {
+        Runtime::Run(1);
+        counts.push_back(ps->ParticleCount());
+    }
+    return counts;
+}
+}  // namespace
+
+// A seeded game played after others in one process (a simulation's worker, a player's
+// session) draws the same particles as when played first: footstep marks that lived longer
+// once changed what a bot saw.
+TEST(ParticleSeeds, ARunDrawsTheSameParticlesWhateverRanBeforeIt) {
+    Runtime::Reset();
+    const std::vector<size_t> first = BurstDecay();
+    // Another run leaves the object registry's free places in another order.
+    Runtime::Reset();
+    Scene& other = SceneManager::CreateScene("Other");
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 40; ++i)
+        made.push_back(GameObject::Create("Thing", &other));
+    for (size_t i = 0; i < made.size(); i += 3)
+        GameObject::DestroyImmediate(made[i]);
+    Runtime::Reset();
+    EXPECT_EQ(BurstDecay(), first);
+    Runtime::Reset();
+}
