@@ -8,6 +8,7 @@
 #include "app/GameContent.h"
 #include "engine/Content.h"
 #include "engine/Find.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
@@ -262,6 +263,19 @@ TEST_F(LevelValidatorTest, EveryShippedLevelIsAccepted) {
         const auto findings = Game::Level::ValidateLevelText(
             Engine::Content::ReadText(levels[i].path), levels[i].path);
         EXPECT_EQ(Count(findings, true), 0) << Listed(findings);
+    }
+}
+
+// The clock on the game screen reads "0:SS" with no minutes: a play time of a minute or more
+// starts it at "0:67".
+TEST_F(LevelValidatorTest, EveryShippedLevelsPlayTimeFitsTheClock) {
+    Validate(kLevel);  // for the build list
+    const auto levels = Engine::SceneManager::BuildList();
+    ASSERT_GE(levels.size(), 2u);
+    for (size_t i = 1; i < levels.size(); ++i) {
+        const auto level =
+            Engine::Json::Parse(Engine::Content::ReadText(levels[i].path), levels[i].path);
+        EXPECT_LE(level.Get("Duration").AsDouble(), 59.0) << levels[i].path;
     }
 }
 
