@@ -212,10 +212,10 @@ std::vector<GameResult> RunWorkers(const WorkerLaunch& launch, int count,
                     fail(game, GameResult::Status::Failed, "the worker answered \"" + line + "\"");
                 answered = true;
             }
-            // One game per worker: the engine's process-wide state, down to where the heap
-            // put things, differs after other games and tips close calls of a game another
-            // way, so a worker that played on would make the report hang on which games
-            // each one happened to get. A worker told nothing more ends; a new one follows.
+            // One game per worker, at about a sixth of the throughput: process-wide state left
+            // by earlier games must never tip a game's close calls, or the report would hang
+            // on which games each worker happened to get. A worker told nothing more ends; a
+            // new one follows.
             if (answered) {
                 end(w, "", false);
             } else if (closed) {

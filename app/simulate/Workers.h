@@ -2,8 +2,9 @@
 // The worker processes of a simulation. The engine keeps process-wide state, so games run
 // side by side in processes of their own: each worker is this program again (`simulate
 // --worker`), answering the game it is sent with its result, one line over a pipe. Every
-// game gets a fresh worker, since what one game leaves in a process can tip the next one's
-// close calls (the report would then hang on which worker got which games). A worker that
+// game gets a fresh worker: anything one game leaves in a process that tips the next one's
+// close calls (as particle seeds drawn from reused object indices once did) would make the
+// report hang on which worker got which games. A worker that
 // could play on (ServeGames reads until its input closes) is told nothing more and ends.
 // A worker that dies takes only its current game
 // with it (reported as crashed, with the cause) and another takes its place; one that does
