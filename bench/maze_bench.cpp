@@ -129,7 +129,7 @@ void BM_MazeFrame(benchmark::State& state) {
     double loadSeconds = 0, linecast = 0;
     for (auto _ : state) {
         auto maze = std::make_unique<TestSupport::MazeScenario>(
-            TestSupport::MazeSpec{rooms, hiders, 20, 7});
+            TestSupport::MazeLayout{rooms, hiders, 20, 7});
         loadSeconds = maze->LoadSeconds();
         std::vector<MazeWalker*> walkers;
         uint32_t seed = 100;
@@ -188,10 +188,10 @@ void BM_MazeFrame(benchmark::State& state) {
 // Reading, building and baking the level alone (the time the frame benchmark reports as
 // load_ms), for profiling the load.
 void BM_MazeLoad(benchmark::State& state) {
-    const TestSupport::MazeSpec spec{int(state.range(1)), int(state.range(0)), 20, 7};
+    const TestSupport::MazeLayout layout{int(state.range(1)), int(state.range(0)), 20, 7};
     double seconds = 0;
     for (auto _ : state) {
-        TestSupport::MazeScenario maze(spec);
+        TestSupport::MazeScenario maze(layout);
         seconds = maze.LoadSeconds();
         state.SetIterationTime(seconds);
     }

@@ -56,11 +56,11 @@ Engine::Vec3 MazeGrid::CellToWorld(Engine::Vec2 cell) const {
     return {(cell.x - half) * kCellSize, 0, (half - cell.y) * kCellSize};
 }
 
-std::string MazeLevelText(const MazeSpec& spec) {
-    const MazeGrid grid(spec.rooms);
-    std::mt19937 rng(spec.seed);
+std::string MazeLevelText(const MazeLayout& layout) {
+    const MazeGrid grid(layout.rooms);
+    std::mt19937 rng(layout.seed);
     std::string text;
-    text.reserve(size_t(grid.Cells()) * size_t(grid.Cells() + 8) + size_t(spec.hiders) * 48);
+    text.reserve(size_t(grid.Cells()) * size_t(grid.Cells() + 8) + size_t(layout.hiders) * 48);
     text += "{\n\"Duration\": 60,\n\"cellSize\": 0.5,\n\"map\": [\n";
     for (int r = 0; r < grid.Cells(); ++r) {
         text += r ? ",\n\"" : "\"";
@@ -71,29 +71,29 @@ std::string MazeLevelText(const MazeSpec& spec) {
     text +=
         "\n],\n\"units\": [\n{\"name\": \"Seeker\", \"cell\": " + Cell(grid.RoomPointCell(rng)) +
         "}";
-    for (int i = 0; i < spec.hiders; ++i)
+    for (int i = 0; i < layout.hiders; ++i)
         text += ",\n{\"name\": \"Hider" + std::to_string(i) +
                 "\", \"cell\": " + Cell(grid.RoomPointCell(rng)) + "}";
     text += "\n],\n\"coins\": [";
-    for (int i = 0; i < spec.coins; ++i)
+    for (int i = 0; i < layout.coins; ++i)
         text += std::string(i ? ",\n" : "\n") + "{\"cell\": " + Cell(grid.RoomPointCell(rng)) + "}";
     text += "\n]\n}\n";
     return text;
 }
 
-MazeScenario::MazeScenario(const MazeSpec& spec, bool assignRoles) : grid_(spec.rooms) {
+MazeScenario::MazeScenario(const MazeLayout& layout, bool assignRoles) : grid_(layout.rooms) {
     Engine::Runtime::Reset(Engine::ClockMode::Virtual);
     Engine::Runtime::SetVirtualFrameRate(60);
     Engine::LogConsole::SetEchoToStderr(false);
     Engine::LogConsole::Clear();
-    Engine::Random::Seed(spec.seed);
+    Engine::Random::Seed(layout.seed);
     Game::GameContent::Install();
     // A level scene alone would send itself to the shell; a stand-in keeps it here.
     Engine::SceneManager::CreateScene("Stage");
     Engine::Scene& scene = Engine::SceneManager::CreateScene("Maze");
     Engine::SceneManager::SetActiveScene(scene);
     scene_ = &scene;
-    const std::string text = MazeLevelText(spec);
+    const std::string text = MazeLevelText(layout);
 
     const auto start = std::chrono::steady_clock::now();
     Game::Level::BuildLevel(Game::Level::LevelFile::Parse(text, "maze"), scene);

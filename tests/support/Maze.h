@@ -20,7 +20,7 @@ class UnitView;
 
 namespace TestSupport {
 
-struct MazeSpec {
+struct MazeLayout {
     int rooms = 4;  // per side
     int hiders = 10;
     int coins = 20;
@@ -49,14 +49,14 @@ class MazeGrid {
 };
 
 // Level-file text: "Seeker" and "Hider0".. "Hider<n-1>" (default graphs), and the coins.
-std::string MazeLevelText(const MazeSpec& spec);
+std::string MazeLevelText(const MazeLayout& layout);
 
 // Resets the engine, installs the content's layers and graphs and builds the maze into an
 // in-memory scene (read, built and baked in the constructor). With `assignRoles` "Seeker"
 // becomes the seeker (radars on) and every hider goes to the layer "Victim".
 class MazeScenario {
   public:
-    explicit MazeScenario(const MazeSpec& spec, bool assignRoles = true);
+    explicit MazeScenario(const MazeLayout& layout, bool assignRoles = true);
     ~MazeScenario();
     MazeScenario(const MazeScenario&) = delete;
     MazeScenario& operator=(const MazeScenario&) = delete;

@@ -15,9 +15,9 @@ namespace {
 
 TEST(CrowdedLevel, EveryComputerHiderWalks) {
     constexpr int kHiders = 200;
-    const TestSupport::MazeSpec spec{.rooms = 6, .hiders = kHiders, .coins = 0, .seed = 5};
-    EnemyTests::EnemyRig rig(TestSupport::MazeLevelText(spec));
-    const TestSupport::MazeGrid grid(spec.rooms);
+    const TestSupport::MazeLayout layout{.rooms = 6, .hiders = kHiders, .coins = 0, .seed = 5};
+    EnemyTests::EnemyRig rig(TestSupport::MazeLevelText(layout));
+    const TestSupport::MazeGrid grid(layout.rooms);
     const float half = float(grid.Cells() - 1) * 0.5f * TestSupport::MazeGrid::kCellSize;
     rig.model->LevelBounds = {-half, -half, half, half};
 
