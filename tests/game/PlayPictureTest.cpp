@@ -21,6 +21,7 @@
 #include "game/model/LevelView.h"
 #include "shell/MenuHud.h"
 #include "support/GameHarness.h"
+#include "support/Pictures.h"
 #include "ui/EndGameHud.h"
 #include "ui/EndGameHudMediator.h"
 #include "ui/GameHud.h"
@@ -33,21 +34,13 @@ namespace {
 using Engine::Color;
 using Engine::Vec3;
 using Engine::ui::Rect;
+using TestSupport::Blue;
+using TestSupport::Green;
+using TestSupport::Luma;
+using TestSupport::Yellow;
 
-float Luma(Color c) {
-    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-}
-bool Yellow(Color c) {
-    return c.r > 0.8f && c.g > 0.65f && c.b < 0.45f;
-}
 bool Orange(Color c) {
     return c.r > 0.8f && c.g > 0.3f && c.g < 0.7f && c.b < 0.35f;
-}
-bool Green(Color c) {
-    return c.g > c.r + 0.3f && c.g > c.b + 0.3f;
-}
-bool Blue(Color c) {
-    return c.b > c.r + 0.3f && c.b > c.g + 0.1f;
 }
 bool Grey(Color c) {
     return std::abs(c.r - c.b) < 0.25f && Luma(c) > 0.4f && Luma(c) < 0.8f;
@@ -55,14 +48,7 @@ bool Grey(Color c) {
 
 class PlayPicture : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Engine::WindowSettings s;
-        s.visible = false;
-        s.pace = false;
-        s.allowOffscreen = true;
-        Engine::Window::Open(s);
-        Engine::Window::Install();
-    }
+    void SetUp() override { TestSupport::OpenPictureWindow(); }
     void TearDown() override {
         Engine::Runtime::Reset();
         Engine::Window::Close();

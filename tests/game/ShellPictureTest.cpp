@@ -19,16 +19,15 @@
 #include "game/level/UnitBuilder.h"
 #include "shell/MenuHud.h"
 #include "support/GameHarness.h"
+#include "support/Pictures.h"
 #include "units/UnitView.h"
 
 namespace {
 
 using Engine::Color;
 using Engine::Vec3;
+using TestSupport::Luma;
 
-float Luma(Color c) {
-    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-}
 float Diff(Color a, Color b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
@@ -36,12 +35,7 @@ float Diff(Color a, Color b) {
 class ShellPicture : public ::testing::Test {
   protected:
     void SetUp() override {
-        Engine::WindowSettings s;
-        s.visible = false;
-        s.pace = false;
-        s.allowOffscreen = true;
-        Engine::Window::Open(s);
-        Engine::Window::Install();
+        TestSupport::OpenPictureWindow();
         game_.StartShell();
         game_.Frames(60);
         TestSupport::GameHarness::PassStartCover();

@@ -5,32 +5,21 @@
 #include "AdsFixture.h"
 #include "engine/Window.h"
 #include "engine/ui/UIRect.h"
+#include "support/Pictures.h"
 
 namespace AdsGameTest {
 namespace {
 
 using Engine::Color;
 using Engine::ui::Rect;
-
-bool Green(Color c) {
-    return c.g > c.r + 0.3f && c.g > c.b + 0.3f;
-}
-bool Blue(Color c) {
-    return c.b > c.r + 0.3f && c.b > c.g + 0.1f;
-}
-bool Yellow(Color c) {
-    return c.r > 0.8f && c.g > 0.65f && c.b < 0.45f;
-}
+using TestSupport::Blue;
+using TestSupport::Green;
+using TestSupport::Yellow;
 
 class AdsPicture : public AdsGame {
   protected:
     void SetUp() override {
-        Engine::WindowSettings s;
-        s.visible = false;
-        s.pace = false;
-        s.allowOffscreen = true;
-        Engine::Window::Open(s);
-        Engine::Window::Install();
+        TestSupport::OpenPictureWindow();
         Service::SetCloseAtEnd(false);  // as in a window: the player closes what is shown
     }
     void TearDown() override {
