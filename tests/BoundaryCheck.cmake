@@ -67,6 +67,7 @@ set(upward_allowed
   "world/CagesManager.cpp -> ui/pool/ComponentPoolFactory.h"
   "world/CoinsManager.cpp -> ui/pool/ComponentPoolFactory.h"
   "world/HearStepsManager.cpp -> ui/pool/ComponentPoolFactory.h"
+  "world/PlayingEffects.cpp -> ui/pool/ComponentPoolFactory.h"
   # The level start of the mode holder reads the configuration and switches the game's state
   # machine to a new unload state.
   "shell/MyGameManager.cpp -> game/GameStartBehaviour.h"

@@ -1,4 +1,5 @@
 #include "world/CoinsManager.h"
+#include "world/PlayingEffects.h"
 
 #include "core/ActionExtentions.h"
 #include "core/Timer.h"
@@ -39,7 +40,7 @@ void CoinsManager::TimerOnPOST_TICK() {
     // A level unloaded under a manager still shown (a computer run's) has no coins left.
     const LevelView* level = _view.Get();
     if (!level) {
-        ReleaseFinishedEffects();
+        ReleaseFinishedEffects(_effects, _gameView->SparksEffectPool.Get());
         return;
     }
     _bodies.Gather(*level);
@@ -60,7 +61,7 @@ void CoinsManager::TimerOnPOST_TICK() {
             }
         }
     }
-    ReleaseFinishedEffects();
+    ReleaseFinishedEffects(_effects, _gameView->SparksEffectPool.Get());
 }
 
 void CoinsManager::Collect(CoinView& coin, UnitView& unit) {
@@ -80,16 +81,6 @@ void CoinsManager::Collect(CoinView& coin, UnitView& unit) {
     Core::ActionExtentions::SafeInvoke(_gameManager->COINS_COLLECTED, &unit, coin.Value);
     // Seekers hear where a hider picked a coin up; a seeker collects silently.
     if (unit.IsVictim()) Core::ActionExtentions::SafeInvoke(_gameManager->UNIT_SOUND, at);
-}
-
-void CoinsManager::ReleaseFinishedEffects() {
-    UI::Pool::ComponentPoolFactory* pool = _gameView->SparksEffectPool.Get();
-    for (size_t i = _effects.size(); i-- > 0;) {
-        Engine::ParticleSystem* effect = _effects[i].Get();
-        if (effect && effect->IsAlive(true)) continue;
-        if (effect && pool) pool->Release(effect);
-        _effects.erase(_effects.begin() + long(i));
-    }
 }
 
 void CoinsManager::Hide() {

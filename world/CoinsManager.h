@@ -41,7 +41,6 @@ class CoinsManager final : public Core::UI::Mediator<LevelView> {
   private:
     void TimerOnPOST_TICK();
     void Collect(CoinView& coin, UnitView& unit);
-    void ReleaseFinishedEffects();
     void Unsubscribe();
 
     Injection::Inject<Core::Timer> _timer;

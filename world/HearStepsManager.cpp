@@ -1,4 +1,5 @@
 #include "world/HearStepsManager.h"
+#include "world/PlayingEffects.h"
 
 #include <algorithm>
 
@@ -59,7 +60,7 @@ void HearStepsManager::TimerOnPostTick() {
         }
         _animations[i] = now;
     }
-    ReleaseFinishedEffects();
+    ReleaseFinishedEffects(_effects, _gameView->StepsEffectPool.Get());
 }
 
 void HearStepsManager::CreateEffect(UnitView& unit) {
@@ -79,16 +80,6 @@ void HearStepsManager::OnDoorPushed(Engine::Collider* collider) {
     if (collider->GetGameObject().Layer() != Utils::LayerUtils::VictimLayer()) return;
     Core::ActionExtentions::SafeInvoke(_gameManager->UNIT_SOUND,
                                        collider->GetTransform().Position());
-}
-
-void HearStepsManager::ReleaseFinishedEffects() {
-    UI::Pool::ComponentPoolFactory* pool = _gameView->StepsEffectPool.Get();
-    for (size_t i = _effects.size(); i-- > 0;) {
-        Engine::ParticleSystem* effect = _effects[i].Get();
-        if (effect && effect->IsAlive(true)) continue;
-        if (effect && pool) pool->Release(effect);
-        _effects.erase(_effects.begin() + long(i));
-    }
 }
 
 void HearStepsManager::Hide() {

@@ -44,7 +44,6 @@ class HearStepsManager final : public Core::UI::Mediator<LevelView> {
     void TimerOnPostTick();
     void CreateEffect(UnitView& unit);
     void OnDoorPushed(Engine::Collider* collider);
-    void ReleaseFinishedEffects();
     void Unsubscribe();
 
     Injection::Inject<Core::Timer> _timer;
