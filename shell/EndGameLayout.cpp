@@ -35,7 +35,7 @@ EndGameScreen BuildEndGameHud(Engine::Transform& canvas) {
     hud->TxtTitle = Label("TxtTitle", t, "", 72, Color::Hex(0xffd23f), Anchor::At(0.5f, 0.5f),
                           {0, 250}, {520, 100});
     GameObject* coins = UiObject("Coins", t, Anchor::At(0.5f, 0.5f), {0, 150}, {220, 70});
-    auto* pill = Panel(*coins, SpriteKind::RoundedRect, Color::Hex(0x1d2438, 0.85f));
+    auto* pill = Panel(*coins, SpriteKind::RoundedRect, Ink(0.85f));
     pill->SetCornerRadius(35);
     pill->SetRaycastTarget(false);
     Icon("Coin", coins->GetTransform(), SpriteKind::Coin, Color::Hex(0xffcc22), Anchor::At(0, 0.5f),

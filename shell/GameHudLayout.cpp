@@ -12,8 +12,8 @@ using Engine::Color;
 using Engine::GameObject;
 using Engine::ui::SpriteKind;
 
-const Color kPill = Color::Hex(0x1d2438, 0.72f);
-const Color kInk = Color::Hex(0x1d2438);
+const Color kPill = Ink(0.72f);
+const Color kInk = Ink();
 
 GameObject* Pill(const char* name, Engine::Transform& parent, Anchor anchor, Engine::Vec2 at,
                  Engine::Vec2 size) {

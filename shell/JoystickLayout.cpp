@@ -26,8 +26,7 @@ Joystick* BuildJoystick(Engine::Transform& gameHudPanel) {
     joystick->maxRadius = kJoystickMaxRadius;
     // The knob is a child of the base, so the clamp is a circle around the base's centre.
     Engine::GameObject* circle =
-        Disc("Circle", stick->GetTransform(), kJoystickMaxRadius + kKnobRadius,
-             Color::Hex(0x1d2438, 0.35f));
+        Disc("Circle", stick->GetTransform(), kJoystickMaxRadius + kKnobRadius, Ink(0.35f));
     Engine::GameObject* dot =
         Disc("Dot", circle->GetTransform(), kKnobRadius, Color(1, 1, 1, 0.92f));
     joystick->SetImages(circle, dot);

@@ -26,8 +26,7 @@ MenuPanels BuildMenu(Engine::Transform& canvas) {
     out.menu = panel->AddComponent<MenuHud>();
     Engine::Transform& t = panel->GetTransform();
     GameObject* banner = UiObject("Banner", t, {{0, 1}, {1, 1}}, {0, -85}, {0, 170});
-    Panel(*banner, Engine::ui::SpriteKind::Rect, Color::Hex(0x1d2438, 0.55f))
-        ->SetRaycastTarget(false);
+    Panel(*banner, Engine::ui::SpriteKind::Rect, Ink(0.55f))->SetRaycastTarget(false);
     out.mainTitle = Title("MainTitle", t, "Hide & Seek", "Choose how to play");
     out.levelTitle = Title("LevelTitle", t, "Ready?", "Hide or seek on this level");
     out.levelTitle->SetActive(false);

@@ -18,9 +18,11 @@ void MyGameManager::SelectLevel(int level) {
     auto config = States::GameInitializeState::LoadConfig();
     std::shared_ptr<GameModel> model = GameModel::Load(*config);
     model->Level = level;
-    if (Engine::Preferences::GetInt("LastOpen") < level) Engine::Preferences::SetInt("LastOpen", level);
+    if (Engine::Preferences::GetInt("LastOpen") < level)
+        Engine::Preferences::SetInt("LastOpen", level);
     model->Save();
-    GameStartBehaviour::obj->gameStatManager->SwitchToState(std::make_shared<States::GameUnloadState>());
+    GameStartBehaviour::obj->gameStatManager->SwitchToState(
+        std::make_shared<States::GameUnloadState>());
 }
 
 void MyGameManager::UnloadAllScene() {

@@ -17,7 +17,7 @@ ShowMain* BuildStartCover(Engine::Transform& canvas) {
     Panel(*cover, SpriteKind::Rect, Color::Hex(0x2b3550));
     Engine::Transform& t = cover->GetTransform();
     GameObject* banner = UiObject("Banner", t, {{0, 1}, {1, 1}}, {0, -85}, {0, 170});
-    Panel(*banner, SpriteKind::Rect, Color::Hex(0x1d2438, 0.55f))->SetRaycastTarget(false);
+    Panel(*banner, SpriteKind::Rect, Ink(0.55f))->SetRaycastTarget(false);
     Label("Title", t, "Hide & Seek", 54, Color::Hex(0xffd23f), Anchor::At(0.5f, 1), {0, -58},
           {520, 76});
 

@@ -18,6 +18,11 @@ struct Anchor {
     static Anchor Stretch() { return {{0, 0}, {1, 1}}; }
 };
 
+// The panels' dark ink (text on light, translucent pills and banners over the level).
+inline Engine::Color Ink(float alpha = 1) {
+    return Engine::Color::Hex(0x1d2438, alpha);
+}
+
 // An object under `parent` with a rect at `position` (reference pixels from the anchor).
 Engine::GameObject* UiObject(const std::string& name, Engine::Transform& parent, Anchor anchor,
                              Engine::Vec2 position, Engine::Vec2 size);

@@ -13,7 +13,7 @@ using Engine::Color;
 using Engine::GameObject;
 using Engine::ui::SpriteKind;
 
-const Color kPill = Color::Hex(0x1d2438, 0.72f);
+const Color kPill = Ink(0.72f);
 const Color kGreen = Color::Hex(0x5ef07a);
 const Color kYellow = Color::Hex(0xffcc22);
 // The seeker's own red, so that the arrow reads as "the seeker is there".
