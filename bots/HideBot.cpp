@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bots/Geometry.h"
+
 namespace Bots {
 namespace {
 using Engine::Vec2;
@@ -43,18 +45,6 @@ constexpr float kExposureWeight = 20.0f;
 // Ways are weighed by their danger: metres added per step near the seeker (falling off over
 // kRiskRadius) and under a cone.
 constexpr float kRiskNearSeeker = 3.0f, kRiskRadius = 7.0f, kRiskUnderCone = 6.0f;
-constexpr float kDegToRad = 0.017453292f;
-
-Vec2 HeadingDirection(float degrees) {
-    return {std::sin(degrees * kDegToRad), std::cos(degrees * kDegToRad)};
-}
-
-float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
-    const Vec2 ab = b - a;
-    const float length = ab.SqrLength();
-    const float t = length > 0 ? std::clamp(Vec2::Dot(p - a, ab) / length, 0.0f, 1.0f) : 0.0f;
-    return Vec2::Distance(p, a + ab * t);
-}
 }  // namespace
 
 void HideBot::Reset() {

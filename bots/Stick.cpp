@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "bots/Geometry.h"
+
 namespace Bots {
 namespace {
-constexpr float kDegToRad = 0.017453292f;
 // Seconds over which the thumb's error forgets itself.
 constexpr float kDriftTime = 0.6f;
 }  // namespace
@@ -17,8 +18,7 @@ StickInput StickInput::Towards(Engine::Vec2 from, Engine::Vec2 to) {
 }
 
 StickInput StickInput::AtHeading(float degrees) {
-    const float a = degrees * kDegToRad;
-    return {true, {std::sin(a), std::cos(a)}};
+    return {true, HeadingDirection(degrees)};
 }
 
 StickInput StickInput::Rest(float heading) {
@@ -40,7 +40,7 @@ float AimNoise::Step(float dt) {
 StickInput AimNoise::Apply(StickInput stick) const {
     // A resting thumb does not stray.
     if (!stick.held || angle_ == 0 || stick.deflection < 1) return stick;
-    const float a = -angle_ * kDegToRad;  // positive error turns clockwise, like a heading
+    const float a = -angle_ * Engine::kDeg2Rad;  // positive error turns clockwise, like a heading
     const float c = std::cos(a), s = std::sin(a);
     const Engine::Vec2 d = stick.direction;
     return {true, {d.x * c - d.y * s, d.x * s + d.y * c}, stick.deflection};

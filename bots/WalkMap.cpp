@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include "bots/Geometry.h"
+
 namespace Bots {
 namespace {
 using Engine::Vec2;
@@ -21,12 +23,6 @@ bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return !(negative && positive);
 }
 
-float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
-    const Vec2 ab = b - a;
-    const float len = ab.SqrLength();
-    const float t = len > 0 ? std::clamp(Vec2::Dot(p - a, ab) / len, 0.0f, 1.0f) : 0.0f;
-    return Vec2::Distance(p, a + ab * t);
-}
 }  // namespace
 
 void WalkMap::Reset(WalkGrid grid) {
@@ -267,11 +263,11 @@ bool UnderCone(const SeenCone& cone, Vec2 p, float margin) {
         const Vec2 a = cone.rim[i], b = cone.rim[(i + 1) % n];
         if (InTriangle(p, cone.apex, a, b)) return true;
         if (margin > 0 &&
-            (SegmentDistance(p, cone.apex, a) <= margin || SegmentDistance(p, a, b) <= margin))
+            (DistanceToSegment(p, cone.apex, a) <= margin || DistanceToSegment(p, a, b) <= margin))
             return true;
     }
     return margin > 0 && cone.closed == false &&
-           SegmentDistance(p, cone.apex, cone.rim.back()) <= margin;
+           DistanceToSegment(p, cone.apex, cone.rim.back()) <= margin;
 }
 
 }  // namespace Bots
