@@ -27,17 +27,38 @@ UnitBodies::UnitBodies() {
     _boxes.reserve(kRoom);
     _owners.reserve(kRoom);
     _units.reserve(kRoom);
+    _made.reserve(kRoom);
 }
 
 // From the transform's matrix: as tight as the body's own bounds for an upright capsule and
 // never smaller, without working out its world shape.
+UnitBodies::Box UnitBodies::Measure(const Engine::CapsuleCollider& body) {
+    const Engine::Matrix4x4& m = body.GetTransform().LocalToWorld();
+    float scale = 0;
+    for (int c = 0; c < 3; ++c)
+        scale = std::max(scale, std::sqrt(m.m[c][0] * m.m[c][0] + m.m[c][1] * m.m[c][1] +
+                                          m.m[c][2] * m.m[c][2]));
+    const float r = body.Radius();
+    Vec3 axis;
+    (&axis.x)[int(body.Direction())] = std::max(0.0f, 0.5f * body.Height() - r);
+    const Vec3 a = m.MultiplyPoint(body.Center() - axis);
+    const Vec3 b = m.MultiplyPoint(body.Center() + axis);
+    const Vec3 grow{r * scale, r * scale, r * scale};
+    return {Min(a, b) - grow, Max(a, b) + grow};
+}
+
 void UnitBodies::Gather(const LevelView& level) {
     _boxes.clear();
     _owners.clear();
     _units.clear();
     _unknown = false;
-    for (const Engine::Ref<UnitView>& ref : level.Units) {
-        const UnitView* unit = ref.Get();
+    if (level.Id() != _level) {
+        _made.clear();
+        _level = level.Id();
+    }
+    if (_made.size() < level.Units.size()) _made.resize(level.Units.size());
+    for (size_t i = 0; i < level.Units.size(); ++i) {
+        const UnitView* unit = level.Units[i].Get();
         if (!unit) continue;
         _units.push_back(&unit->GetGameObject());
         const Engine::CapsuleCollider* body = unit->_capsuleCollider.Get();
@@ -45,18 +66,16 @@ void UnitBodies::Gather(const LevelView& level) {
             _unknown = true;
             continue;
         }
-        const Engine::Matrix4x4& m = body->GetTransform().LocalToWorld();
-        float scale = 0;
-        for (int c = 0; c < 3; ++c)
-            scale = std::max(scale, std::sqrt(m.m[c][0] * m.m[c][0] + m.m[c][1] * m.m[c][1] +
-                                              m.m[c][2] * m.m[c][2]));
-        const float r = body->Radius();
-        Vec3 axis;
-        (&axis.x)[int(body->Direction())] = std::max(0.0f, 0.5f * body->Height() - r);
-        const Vec3 a = m.MultiplyPoint(body->Center() - axis);
-        const Vec3 b = m.MultiplyPoint(body->Center() + axis);
-        const Vec3 grow{r * scale, r * scale, r * scale};
-        _boxes.push_back({Min(a, b) - grow, Max(a, b) + grow});
+        Made& made = _made[i];
+        const uint64_t version = body->GetTransform().WorldVersion();
+        const int direction = int(body->Direction());
+        if (made.body != body->Id() || made.worldVersion != version ||
+            made.radius != body->Radius() || made.height != body->Height() ||
+            made.center != body->Center() || made.direction != direction) {
+            made = {body->Id(),     version,   body->Radius(), body->Height(),
+                    body->Center(), direction, Measure(*body)};
+        }
+        _boxes.push_back(made.box);
         _owners.push_back(&unit->GetGameObject());
     }
 }

@@ -2,13 +2,16 @@
 // The level's unit bodies as boxes, gathered once and then asked about many places: what only
 // a unit sets off (a door push, a coin taken) needs no physics query while every unit is away.
 // A box around each body stands for the body, so a "no" is certain and a "yes" leaves the
-// query to decide. Valid until a unit moves; gathering again reuses the storage.
+// query to decide. Valid until a unit moves; gathering again reuses the storage, and a unit
+// whose transform and body are as they were at the last gathering keeps its box.
 
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Object.h"
 
 namespace Engine {
+class CapsuleCollider;
 class Collider;
 class GameObject;
 }  // namespace Engine
@@ -36,6 +39,19 @@ class UnitBodies {
     struct Box {
         Engine::Vec3 lo, hi;
     };
+    // What a unit's box was made from: the same body, unmoved and unchanged, has the same box.
+    struct Made {
+        Engine::ObjectId body;
+        uint64_t worldVersion = 0;
+        float radius = 0, height = 0;
+        Engine::Vec3 center;
+        int direction = -1;
+        Box box;
+    };
+    static Box Measure(const Engine::CapsuleCollider& body);
+    // By unit, in the level's order, for the level gathered last.
+    std::vector<Made> _made;
+    Engine::ObjectId _level;
     // By unit, in the level's order; a unit without a body has none.
     std::vector<Box> _boxes;
     std::vector<const Engine::GameObject*> _owners;

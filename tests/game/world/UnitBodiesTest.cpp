@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/CapsuleCollider.h"
 #include "engine/Find.h"
 #include "engine/Layers.h"
 #include "engine/Physics.h"
@@ -78,3 +79,27 @@ TEST(UnitBodies, LeavesOutTheUnitThatAsksAboutItself) {
 }
 
 }  // namespace
+
+// A gathering keeps the box of a body as it was; one that moved, or whose capsule changed,
+// is measured again.
+TEST(UnitBodies, GatheringAgainFollowsBodiesThatMovedOrChanged) {
+    TestSupport::Scenario room;
+    room.Put("Hider", 2, 3);
+    room.Put("Seeker", -8, -8);
+    room.Frames(1);
+    const Game::LevelView& level = *Engine::FindObjectsOfType<Game::LevelView>().at(0);
+    Game::UnitBodies bodies;
+    bodies.Gather(level);
+    ASSERT_TRUE(bodies.AnyNear({2, 0.5f, 3}, 0.1f));
+
+    room.Unit("Hider").GetTransform().SetPosition({5, 0, 3});
+    bodies.Gather(level);
+    EXPECT_FALSE(bodies.AnyNear({2, 0.5f, 3}, 0.1f)) << "the box left with the body";
+    EXPECT_TRUE(bodies.AnyNear({5, 0.5f, 3}, 0.1f));
+
+    Engine::CapsuleCollider& capsule = *room.Unit("Hider")._capsuleCollider;
+    EXPECT_FALSE(bodies.AnyNear({6.5f, 0.5f, 3}, 0.1f));
+    capsule.SetRadius(1.5f);
+    bodies.Gather(level);
+    EXPECT_TRUE(bodies.AnyNear({6.5f, 0.5f, 3}, 0.1f)) << "the wider body reaches further";
+}
