@@ -1,5 +1,5 @@
-// A level with more computer-driven hiders than a crowd of agents used to hold (128): each
-// one is put on the mesh and walks its behaviour graph.
+// A level with a thousand computer-driven hiders, far more than a crowd of agents used to
+// hold (128): each one is put on the mesh and walks its behaviour graph.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 namespace {
 
 TEST(CrowdedLevel, EveryComputerHiderWalks) {
-    constexpr int kHiders = 200;
-    const TestSupport::MazeLayout layout{.rooms = 6, .hiders = kHiders, .coins = 0, .seed = 5};
+    constexpr int kHiders = 1000;
+    const TestSupport::MazeLayout layout{.rooms = 16, .hiders = kHiders, .coins = 0, .seed = 5};
     EnemyTests::EnemyRig rig(TestSupport::MazeLevelText(layout));
     const TestSupport::MazeGrid grid(layout.rooms);
     const float half = float(grid.Cells() - 1) * 0.5f * TestSupport::MazeGrid::kCellSize;
