@@ -1,6 +1,7 @@
 #include "engine/Math.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Engine {
@@ -23,9 +24,14 @@ Quaternion Quaternion::AngleAxis(float degrees, Vec3 axis) {
 }
 
 Quaternion Quaternion::Euler(Vec3 d) {
-    Quaternion qx = AngleAxis(d.x, {1, 0, 0});
-    Quaternion qy = AngleAxis(d.y, {0, 1, 0});
-    Quaternion qz = AngleAxis(d.z, {0, 0, 1});
+    // A turn about one axis alone (a heading) is common: a factor of +0 degrees is the
+    // identity, bit for bit, without its sine and cosine. -0 is not: its sine keeps the sign.
+    const auto about = [](float degrees, Vec3 axis) {
+        return degrees == 0 && !std::signbit(degrees) ? Identity() : AngleAxis(degrees, axis);
+    };
+    Quaternion qx = about(d.x, {1, 0, 0});
+    Quaternion qy = about(d.y, {0, 1, 0});
+    Quaternion qz = about(d.z, {0, 0, 1});
     // z first, then x, then y: the rightmost factor applies first.
     return qy * qx * qz;
 }
@@ -109,13 +115,17 @@ bool Approximately(float a, float b) {
     const float floor = 8 * std::numeric_limits<float>::denorm_min();
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), floor);
 }
-float Repeat(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float Repeat(float t, float length) {
+    return std::clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 float DeltaAngle(float current, float target) {
     float d = Repeat(target - current, 360.0f);
     if (d > 180.0f) d -= 360.0f;
     return d;
 }
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 }  // namespace Mathf
 
 }  // namespace Engine
@@ -132,10 +142,22 @@ Matrix4x4 Matrix4x4::TRS(Vec3 t, const Quaternion& r, Vec3 s) {
     const Vec3 cx = Vec3{1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)} * s.x;
     const Vec3 cy = Vec3{2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)} * s.y;
     const Vec3 cz = Vec3{2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)} * s.z;
-    out.m[0][0] = cx.x; out.m[0][1] = cx.y; out.m[0][2] = cx.z; out.m[0][3] = 0;
-    out.m[1][0] = cy.x; out.m[1][1] = cy.y; out.m[1][2] = cy.z; out.m[1][3] = 0;
-    out.m[2][0] = cz.x; out.m[2][1] = cz.y; out.m[2][2] = cz.z; out.m[2][3] = 0;
-    out.m[3][0] = t.x;  out.m[3][1] = t.y;  out.m[3][2] = t.z;  out.m[3][3] = 1;
+    out.m[0][0] = cx.x;
+    out.m[0][1] = cx.y;
+    out.m[0][2] = cx.z;
+    out.m[0][3] = 0;
+    out.m[1][0] = cy.x;
+    out.m[1][1] = cy.y;
+    out.m[1][2] = cy.z;
+    out.m[1][3] = 0;
+    out.m[2][0] = cz.x;
+    out.m[2][1] = cz.y;
+    out.m[2][2] = cz.z;
+    out.m[2][3] = 0;
+    out.m[3][0] = t.x;
+    out.m[3][1] = t.y;
+    out.m[3][2] = t.z;
+    out.m[3][3] = 1;
     return out;
 }
 
@@ -144,7 +166,8 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row) {
             float v = 0;
-            for (int k = 0; k < 4; ++k) v += m[k][row] * o.m[c][k];
+            for (int k = 0; k < 4; ++k)
+                v += m[k][row] * o.m[c][k];
             r.m[c][row] = v;
         }
     return r;
@@ -157,7 +180,8 @@ Vec3 Matrix4x4::MultiplyPoint(Vec3 p) const {
 }
 
 Vec3 Matrix4x4::MultiplyVector(Vec3 v) const {
-    return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z, m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
+    return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z,
+            m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
             m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
 }
 
@@ -175,9 +199,15 @@ Matrix4x4 Matrix4x4::InverseAffine() const {
     float n10 = B * inv, n11 = (a * i - c * g) * inv, n12 = -(a * f - c * d) * inv;
     float n20 = C * inv, n21 = -(a * h - b * g) * inv, n22 = (a * e - b * d) * inv;
     // n_rc: row r, column c of the inverse.
-    r.m[0][0] = n00; r.m[1][0] = n01; r.m[2][0] = n02;
-    r.m[0][1] = n10; r.m[1][1] = n11; r.m[2][1] = n12;
-    r.m[0][2] = n20; r.m[1][2] = n21; r.m[2][2] = n22;
+    r.m[0][0] = n00;
+    r.m[1][0] = n01;
+    r.m[2][0] = n02;
+    r.m[0][1] = n10;
+    r.m[1][1] = n11;
+    r.m[2][1] = n12;
+    r.m[0][2] = n20;
+    r.m[1][2] = n21;
+    r.m[2][2] = n22;
     Vec3 t{m[3][0], m[3][1], m[3][2]};
     r.m[3][0] = -(n00 * t.x + n01 * t.y + n02 * t.z);
     r.m[3][1] = -(n10 * t.x + n11 * t.y + n12 * t.z);

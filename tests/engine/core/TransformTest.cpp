@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "support/AllocationCounter.h"
@@ -59,6 +61,22 @@ TEST_F(TransformTest, EulerAnglesReadBackInZeroTo360) {
         ExpectNear(e, c.out, 2e-3f);
         // Round trip: the read-back angles describe the same rotation.
         EXPECT_LT(Quaternion::Angle(Quaternion::Euler(e), Quaternion::Euler(c.in)), 0.01f);
+    }
+}
+
+// Angles of +0 skip their factor; the rotation is the same to the bit as the full product,
+// signed zeros included (-0 takes the full path).
+TEST_F(TransformTest, EulerWithZeroAnglesIsTheFullProductBitForBit) {
+    const auto full = [](Vec3 d) {
+        return Quaternion::AngleAxis(d.y, {0, 1, 0}) * Quaternion::AngleAxis(d.x, {1, 0, 0}) *
+               Quaternion::AngleAxis(d.z, {0, 0, 1});
+    };
+    const Vec3 cases[] = {{0, 0, 0},      {0, 37.5f, 0},  {0, -123.25f, 0},     {0, 271, 0},
+                          {-0.0f, 90, 0}, {0, 90, -0.0f}, {12, 0, 0},           {0, 0, -45},
+                          {10, 0, 30},    {0, -0.0f, 0},  {-0.0f, -0.0f, -0.0f}};
+    for (const Vec3& d : cases) {
+        const Quaternion a = Quaternion::Euler(d), b = full(d);
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << d.x << " " << d.y << " " << d.z;
     }
 }
 
