@@ -17,7 +17,8 @@ class Transform;
 class Component : public Object {
   public:
     GameObject& GetGameObject() const { return *gameObject_; }
-    Transform& GetTransform() const;
+    // Kept with the component: every frame's scripts ask for it.
+    Transform& GetTransform() const { return *transform_; }
     const std::string& Name() const;
 
     template <class T>
@@ -36,6 +37,7 @@ class Component : public Object {
     friend class GameObject;
     friend class Runtime;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, which it keeps for life
     bool awoken_ = false;
 };
 

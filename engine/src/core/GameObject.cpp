@@ -11,6 +11,7 @@ GameObject::GameObject(std::string name, Scene& scene) : name_(std::move(name)),
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->gameObject_ = this;
+    t->transform_ = transform_;
     components_.push_back(std::move(t));
 }
 
@@ -54,6 +55,7 @@ std::string GameObject::Path() const {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
+    c.transform_ = transform_;
     if (destroying_) c.destroying_ = true;  // goes with its object, never woken
     components_.push_back(std::move(component));
     if (auto* s = dynamic_cast<Script*>(&c)) RegisterScript(*s);
@@ -137,9 +139,6 @@ bool Behaviour::IsActiveAndEnabled() const {
     return enabled_ && GetGameObject().ActiveInHierarchy() && !IsDestroying();
 }
 
-Transform& Component::GetTransform() const {
-    return gameObject_->GetTransform();
-}
 const std::string& Component::Name() const {
     return gameObject_->Name();
 }
