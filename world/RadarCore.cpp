@@ -25,19 +25,30 @@ bool AnyPositiveSum(std::span<const float> values) {
     return sum > 0;
 }
 
+namespace {
+// Rays cast in one fan at most; a radar with more casts several fans.
+constexpr size_t kFan = 32;
+}  // namespace
+
 bool CastRays(Engine::Vec3 start, const Engine::Transform& transform,
               std::span<const Engine::Vec3> vertices, std::span<float> linecastDistances,
               std::span<float> tempDistances, uint32_t layerMask, uint64_t& linecasts) {
     bool changed = false;
-    Engine::RaycastHit hit;
-    for (size_t i = 1; i < vertices.size(); ++i) {
-        Engine::Vec3 end = transform.TransformPoint(vertices[i]);
-        ++linecasts;
-        linecastDistances[i] =
-            Engine::Physics::Linecast(start, end, hit, layerMask) ? hit.distance : 0;
-        if (!Approximately(linecastDistances[i], tempDistances[i])) {
-            tempDistances[i] = linecastDistances[i];
-            changed = true;
+    Engine::Vec3 ends[kFan];
+    Engine::RaycastHit hits[kFan];
+    for (size_t from = 1; from < vertices.size(); from += kFan) {
+        const size_t count = std::min(kFan, vertices.size() - from);
+        for (size_t k = 0; k < count; ++k)
+            ends[k] = transform.TransformPoint(vertices[from + k]);
+        linecasts += count;
+        Engine::Physics::Linecasts(start, std::span(ends, count), hits, layerMask);
+        for (size_t k = 0; k < count; ++k) {
+            const size_t i = from + k;
+            linecastDistances[i] = hits[k].collider ? hits[k].distance : 0;
+            if (!Approximately(linecastDistances[i], tempDistances[i])) {
+                tempDistances[i] = linecastDistances[i];
+                changed = true;
+            }
         }
     }
     return changed;
@@ -72,12 +83,16 @@ void Upload(Engine::Mesh& mesh, Engine::MeshFilter& filter,
 Engine::Collider* FirstVictim(Engine::Vec3 start, const Engine::Transform& transform,
                               std::span<const Engine::Vec3> tempVertices, int first, int last,
                               uint32_t victimMask, uint64_t& linecasts) {
+    Engine::Vec3 ends[kFan];
     Engine::RaycastHit hit;
-    for (int i = first; i <= last; ++i) {
-        ++linecasts;
-        if (Engine::Physics::Linecast(start, transform.TransformPoint(tempVertices[size_t(i)]), hit,
-                                      victimMask))
-            return hit.collider;
+    for (int from = first; from <= last; from += int(kFan)) {
+        const int count = std::min(int(kFan), last - from + 1);
+        for (int k = 0; k < count; ++k)
+            ends[k] = transform.TransformPoint(tempVertices[size_t(from + k)]);
+        const int seen =
+            Engine::Physics::FirstLinecast(start, std::span(ends, size_t(count)), hit, victimMask);
+        linecasts += uint64_t(seen >= 0 ? seen + 1 : count);
+        if (seen >= 0) return hit.collider;
     }
     return nullptr;
 }

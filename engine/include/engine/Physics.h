@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "engine/Math.h"
@@ -44,6 +45,18 @@ class Physics {
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool Linecast(Vec3 start, Vec3 end, uint32_t layerMask = AllLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // A fan of linecasts from one start, each as Linecast(start, ends[i], hits[i], ...) finds
+    // it; a miss leaves hits[i] empty (collider null). What the rays share (the start, the
+    // mask, the colliders near) is worked out once. `hits` holds at least ends.size().
+    // Returns how many hit.
+    static int Linecasts(Vec3 start, std::span<const Vec3> ends, std::span<RaycastHit> hits,
+                         uint32_t layerMask = AllLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The first of the fan's linecasts, in order, that hits: its index with its hit, or -1.
+    // Rays after it are not cast.
+    static int FirstLinecast(Vec3 start, std::span<const Vec3> ends, RaycastHit& hit,
+                             uint32_t layerMask = AllLayers,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // The first collider along `direction` (any length but zero) within `maxDistance`.
     static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit,
                         float maxDistance = std::numeric_limits<float>::infinity(),

@@ -50,6 +50,64 @@ bool Physics::Linecast(Vec3 start, Vec3 end, uint32_t layerMask, QueryTriggerInt
     return Linecast(start, end, ignored, layerMask, triggers);
 }
 
+namespace {
+
+// Casts the rays to ends[0], ends[1], ... into hitAt(i) until stop(i, found) says so. The
+// system's fan is begun at the first ray that a lone Linecast would cast.
+template <class HitAt, class Stop>
+void CastFan(Vec3 start, std::span<const Vec3> ends, uint32_t layerMask,
+             QueryTriggerInteraction triggers, HitAt hitAt, Stop stop) {
+    PhysicsSystem* sys = nullptr;
+    for (size_t i = 0; i < ends.size(); ++i) {
+        const Vec3 delta = ends[i] - start;
+        const float length = delta.Length();
+        bool found = false;
+        if (length > 0) {
+            if (!sys) {
+                sys = &System();
+                sys->BeginFan(start, layerMask, HitsTriggers(triggers));
+            }
+            found = sys->CastFan(delta / length, length, hitAt(i));
+        }
+        if (stop(i, found)) return;
+    }
+}
+
+}  // namespace
+
+int Physics::Linecasts(Vec3 start, std::span<const Vec3> ends, std::span<RaycastHit> hits,
+                       uint32_t layerMask, QueryTriggerInteraction triggers) {
+    ends = ends.first(std::min(ends.size(), hits.size()));
+    int count = 0;
+    CastFan(
+        start, ends, layerMask, triggers, [&](size_t i) -> RaycastHit& { return hits[i]; },
+        [&](size_t i, bool found) {
+            if (found)
+                ++count;
+            else
+                hits[i] = RaycastHit{};
+            return false;
+        });
+    return count;
+}
+
+int Physics::FirstLinecast(Vec3 start, std::span<const Vec3> ends, RaycastHit& hit,
+                           uint32_t layerMask, QueryTriggerInteraction triggers) {
+    int first = -1;
+    // A miss leaves a lone Linecast's hit as it was: so here.
+    RaycastHit scratch;
+    CastFan(
+        start, ends, layerMask, triggers, [&](size_t) -> RaycastHit& { return scratch; },
+        [&](size_t i, bool found) {
+            if (found) {
+                first = int(i);
+                hit = scratch;
+            }
+            return found;
+        });
+    return first;
+}
+
 bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
                       uint32_t layerMask, QueryTriggerInteraction triggers) {
     float length = direction.Length();

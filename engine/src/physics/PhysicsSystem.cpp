@@ -101,8 +101,11 @@ struct Segment {
         inv = Lanes{i3[0], i3[1], i3[2], 0};
     }
     float Entry(const btDbvtVolume& box, float tmax) const {
-        const Lanes a = (Load(box.Mins()) - o) * inv;
-        const Lanes b = (Load(box.Maxs()) - o) * inv;
+        return Entry(Load(box.Mins()), Load(box.Maxs()), tmax);
+    }
+    float Entry(Lanes mins, Lanes maxs, float tmax) const {
+        const Lanes a = (mins - o) * inv;
+        const Lanes b = (maxs - o) * inv;
         const Lanes lo = a < b ? a : b;
         const Lanes hi = a < b ? b : a;
         const float t0 = std::max(std::max(lo[0], lo[1]), std::max(lo[2], 0.0f));
@@ -149,6 +152,12 @@ struct PhysicsSystem::StillCandidates {
     uint64_t used = 0;   // the query that last used it
     int count = 0;
     ColliderBody* bodies[kCachedCandidates];
+};
+
+struct PhysicsSystem::FanCandidate {
+    Lanes mins, maxs;  // its tree box
+    ColliderBody* body;
+    RayStart start;
 };
 
 PhysicsSystem::PhysicsSystem() {
@@ -205,6 +214,7 @@ void PhysicsSystem::Add(ColliderBody& body) {
     head = &body;
     found_.reserve(bodies_.size());
     region_.bodies.reserve(bodies_.size());
+    fan_.reserve(bodies_.size());
     // A walk holds at most one pending node per level of a tree, and no tree is deeper than
     // it has leaves.
     if (pending_.size() < bodies_.size() + 64) pending_.resize(2 * bodies_.size() + 64);
@@ -358,6 +368,48 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float length, uint32_t 
             }
             test(BodyOf(*p.node));
         }
+    }
+    return Report(nearest, origin, direction, best, normal, out);
+}
+
+void PhysicsSystem::BeginFan(Vec3 origin, uint32_t mask, bool triggers) {
+    Sync();
+    fanOrigin_ = origin;
+    fanMask_ = mask;
+    fanTriggers_ = triggers;
+    fan_.clear();
+    fanInRegion_ = region_.stamp == stamp_ && region_.box.Contains(origin);
+    if (!fanInRegion_) return;
+    // A collider the origin lies in or touches is never reported, whatever the direction;
+    // one the query does not accept neither.
+    for (ColliderBody* body : region_.bodies) {
+        if (!Accepts(*body, mask, triggers)) continue;
+        const RayStart start = StartOf(body->world, origin);
+        if (start.inside) continue;
+        const btDbvtVolume& box = body->leaf->volume;
+        fan_.push_back({Load(box.Mins()), Load(box.Maxs()), body, start});
+    }
+}
+
+bool PhysicsSystem::CastFan(Vec3 direction, float length, RaycastHit& out) {
+    const Vec3 origin = fanOrigin_;
+    const Vec3 end = origin + direction * length;
+    if (!fanInRegion_ || !region_.box.Contains(end))
+        return Raycast(origin, direction, length, fanMask_, fanTriggers_, out);
+    // The region's loop of Raycast over the colliders it could report, in the same order.
+    const Segment segment(origin, direction);
+    float best = length;
+    ColliderBody* nearest = nullptr;
+    Vec3 normal;
+    for (const FanCandidate& c : fan_) {
+        if (segment.Entry(c.mins, c.maxs, best) < 0) continue;
+        float t;
+        Vec3 n;
+        if (!IntersectRayFrom(c.body->world, c.start, direction, best, t, n)) continue;
+        if (nearest && t == best && c.body->order > nearest->order) continue;
+        best = t;
+        nearest = c.body;
+        normal = n;
     }
     return Report(nearest, origin, direction, best, normal, out);
 }

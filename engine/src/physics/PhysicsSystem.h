@@ -49,6 +49,10 @@ class PhysicsSystem final : public Subsystem {
     // `direction` has unit length.
     bool Raycast(Vec3 origin, Vec3 direction, float length, uint32_t mask, bool triggers,
                  RaycastHit& hit);
+    // Rays from one origin with one mask, each answered as Raycast answers it alone: after
+    // BeginFan, CastFan(direction, length, hit) for each ray, with no change in between.
+    void BeginFan(Vec3 origin, uint32_t mask, bool triggers);
+    bool CastFan(Vec3 direction, float length, RaycastHit& hit);
     bool CheckBox(Vec3 center, Vec3 halfExtents, Quaternion orientation, uint32_t mask,
                   bool triggers);
     bool CheckSphere(Vec3 center, float radius, uint32_t mask, bool triggers);
@@ -106,6 +110,14 @@ class PhysicsSystem final : public Subsystem {
         float entry;  // where the segment enters its box
     };
     std::vector<Pending> pending_;  // tree walks, reused
+    // The fan's origin and query, and the region's colliders a ray from the origin may
+    // report (accepted, the origin outside them), in the region's order.
+    struct FanCandidate;
+    std::vector<FanCandidate> fan_;  // capacity kept >= bodies_.size()
+    Vec3 fanOrigin_;
+    uint32_t fanMask_ = 0;
+    bool fanTriggers_ = false;
+    bool fanInRegion_ = false;
 };
 
 }  // namespace Engine

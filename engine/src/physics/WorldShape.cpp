@@ -30,12 +30,39 @@ double SphereEntry(D3 o, D3 d, D3 c, double r) {
     return -b - std::sqrt(disc);
 }
 
+// Whether a ray from `p` (in the shape's frame) starts inside or touching the shape.
+bool Inside(const WorldShape& s, D3 p) {
+    switch (s.kind) {
+        case WorldShape::Kind::Box: {
+            const Vec3 h = s.halfExtents;
+            const double half[3] = {h.x, h.y, h.z};
+            bool inside = true;
+            for (int i = 0; i < 3; ++i)
+                inside = inside && std::abs(p[i]) <= half[i] + kTouchTolerance;
+            return inside;
+        }
+        case WorldShape::Kind::Sphere: {
+            double r = s.radius;
+            double rt = r + kTouchTolerance;
+            return Dot(p, p) <= rt * rt;
+        }
+        case WorldShape::Kind::Capsule: {
+            const double r = s.radius, halfSeg = s.halfSegment;
+            const int axis = s.axis;
+            double along = std::clamp(p[axis], -halfSeg, halfSeg);
+            D3 nearest =
+                axis == 0 ? D3(along, 0, 0) : (axis == 1 ? D3(0, along, 0) : D3(0, 0, along));
+            D3 off = p - nearest;
+            double rt = r + kTouchTolerance;
+            return Dot(off, off) <= rt * rt;
+        }
+    }
+    return false;
+}
+
+// A ray from outside the box.
 bool RayBox(D3 p, D3 d, Vec3 h, double maxT, double& t, int& axis, double& sign) {
     const double half[3] = {h.x, h.y, h.z};
-    bool inside = true;
-    for (int i = 0; i < 3; ++i)
-        inside = inside && std::abs(p[i]) <= half[i] + kTouchTolerance;
-    if (inside) return false;
     double tNear = -1e300, tFar = 1e300;
     for (int i = 0; i < 3; ++i) {
         if (std::abs(d[i]) < 1e-12) {
@@ -58,18 +85,12 @@ bool RayBox(D3 p, D3 d, Vec3 h, double maxT, double& t, int& axis, double& sign)
     return true;
 }
 
+// A ray from outside the capsule.
 bool RayCapsule(D3 p, D3 d, double r, double halfSeg, int axis, double maxT, double& t, D3& n) {
     D3 a(0, 0, 0), b(0, 0, 0);
     if (axis == 0) a.x = -halfSeg, b.x = halfSeg;
     if (axis == 1) a.y = -halfSeg, b.y = halfSeg;
     if (axis == 2) a.z = -halfSeg, b.z = halfSeg;
-    // Start inside or touching: not reported.
-    double along = std::clamp(p[axis], -halfSeg, halfSeg);
-    D3 nearest = axis == 0 ? D3(along, 0, 0) : (axis == 1 ? D3(0, along, 0) : D3(0, 0, along));
-    D3 off = p - nearest;
-    double rt = r + kTouchTolerance;
-    if (Dot(off, off) <= rt * rt) return false;
-
     double best = 1e300;
     // Side of the cylinder, between the caps.
     D3 dPerp = d;
@@ -105,7 +126,19 @@ bool RayCapsule(D3 p, D3 d, double r, double halfSeg, int axis, double maxT, dou
 
 bool IntersectRay(const WorldShape& s, Vec3 origin, Vec3 direction, float maxT, float& t,
                   Vec3& normal) {
-    D3 p(s.ToLocal(origin - s.center));
+    const RayStart start = StartOf(s, origin);
+    if (start.inside) return false;
+    return IntersectRayFrom(s, start, direction, maxT, t, normal);
+}
+
+RayStart StartOf(const WorldShape& s, Vec3 origin) {
+    const D3 p(s.ToLocal(origin - s.center));
+    return {p.x, p.y, p.z, Inside(s, p)};
+}
+
+bool IntersectRayFrom(const WorldShape& s, const RayStart& start, Vec3 direction, float maxT,
+                      float& t, Vec3& normal) {
+    const D3 p(start.x, start.y, start.z);
     D3 d(s.ToLocal(direction));
     double tt = 0;
     switch (s.kind) {
@@ -120,8 +153,6 @@ bool IntersectRay(const WorldShape& s, Vec3 origin, Vec3 direction, float maxT, 
         }
         case WorldShape::Kind::Sphere: {
             double r = s.radius;
-            double rt = r + kTouchTolerance;
-            if (Dot(p, p) <= rt * rt) return false;
             tt = SphereEntry(p, d, D3(0, 0, 0), r);
             if (tt < 0 || tt > maxT) return false;
             D3 n = (p + d * tt) * (r > 0 ? 1.0 / r : 0.0);

@@ -38,6 +38,17 @@ constexpr float kTouchTolerance = 1e-4f;
 bool IntersectRay(const WorldShape& shape, Vec3 origin, Vec3 direction, float maxT, float& t,
                   Vec3& normal);
 
+// What every ray from one origin shares for one shape: the origin in the shape's frame,
+// and whether it lies inside or touching (then no ray from it is reported).
+struct RayStart {
+    double x = 0, y = 0, z = 0;
+    bool inside = false;
+};
+RayStart StartOf(const WorldShape& shape, Vec3 origin);
+// IntersectRay from a start outside the shape, with the same answers to the last bit.
+bool IntersectRayFrom(const WorldShape& shape, const RayStart& start, Vec3 direction, float maxT,
+                      float& t, Vec3& normal);
+
 Bounds WorldBounds(const WorldShape& shape);
 
 }  // namespace Engine
