@@ -10,16 +10,7 @@
 #include "units/UnitView.h"
 
 namespace Game {
-namespace {
 using Engine::Vec3;
-
-Vec3 Min(Vec3 a, Vec3 b) {
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
-}
-Vec3 Max(Vec3 a, Vec3 b) {
-    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
-}
-}  // namespace
 
 // Room for the busiest shipped level's units and more, so that no game frame grows the lists.
 UnitBodies::UnitBodies() {
@@ -30,21 +21,20 @@ UnitBodies::UnitBodies() {
     _made.reserve(kRoom);
 }
 
-// From the transform's matrix: as tight as the body's own bounds for an upright capsule and
-// never smaller, without working out its world shape.
-UnitBodies::Box UnitBodies::Measure(const Engine::CapsuleCollider& body) {
+// From the transform's matrix: the capsule's half segment turned into the world plus its
+// radius on every side, as tight as the body's own bounds for an upright capsule, and a
+// tenth of a millimetre more so that rounding never leaves the box smaller than the body.
+Vec3 UnitBodies::Reach(const Engine::CapsuleCollider& body) {
     const Engine::Matrix4x4& m = body.GetTransform().LocalToWorld();
     float scale = 0;
     for (int c = 0; c < 3; ++c)
         scale = std::max(scale, std::sqrt(m.m[c][0] * m.m[c][0] + m.m[c][1] * m.m[c][1] +
                                           m.m[c][2] * m.m[c][2]));
-    const float r = body.Radius();
     Vec3 axis;
-    (&axis.x)[int(body.Direction())] = std::max(0.0f, 0.5f * body.Height() - r);
-    const Vec3 a = m.MultiplyPoint(body.Center() - axis);
-    const Vec3 b = m.MultiplyPoint(body.Center() + axis);
-    const Vec3 grow{r * scale, r * scale, r * scale};
-    return {Min(a, b) - grow, Max(a, b) + grow};
+    (&axis.x)[int(body.Direction())] = std::max(0.0f, 0.5f * body.Height() - body.Radius());
+    const Vec3 half = m.MultiplyVector(axis);
+    const float grow = body.Radius() * scale + 1e-4f;
+    return {std::fabs(half.x) + grow, std::fabs(half.y) + grow, std::fabs(half.z) + grow};
 }
 
 void UnitBodies::Gather(const LevelView& level) {
@@ -67,13 +57,21 @@ void UnitBodies::Gather(const LevelView& level) {
             continue;
         }
         Made& made = _made[i];
-        const uint64_t version = body->GetTransform().WorldVersion();
+        const Engine::Transform& t = body->GetTransform();
         const int direction = int(body->Direction());
-        if (made.body != body->Id() || made.worldVersion != version ||
-            made.radius != body->Radius() || made.height != body->Height() ||
-            made.center != body->Center() || made.direction != direction) {
-            made = {body->Id(),     version,   body->Radius(), body->Height(),
-                    body->Center(), direction, Measure(*body)};
+        if (made.body != body->Id() || made.radius != body->Radius() ||
+            made.height != body->Height() || made.center != body->Center() ||
+            made.direction != direction) {
+            made = {body->Id(), 0, 0, body->Radius(), body->Height(), body->Center(), direction};
+        }
+        if (made.worldVersion != t.WorldVersion()) {
+            if (made.basisVersion != t.BasisVersion()) {
+                made.reach = Reach(*body);
+                made.basisVersion = t.BasisVersion();
+            }
+            const Vec3 centre = t.LocalToWorld().MultiplyPoint(body->Center());
+            made.box = {centre - made.reach, centre + made.reach};
+            made.worldVersion = t.WorldVersion();
         }
         _boxes.push_back(made.box);
         _owners.push_back(&unit->GetGameObject());

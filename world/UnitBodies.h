@@ -39,16 +39,18 @@ class UnitBodies {
     struct Box {
         Engine::Vec3 lo, hi;
     };
-    // What a unit's box was made from: the same body, unmoved and unchanged, has the same box.
+    // What a unit's box was made from: the same body, unmoved and unchanged, has the same box,
+    // and one that only moved (its axes as they were) the same reach about its new centre.
     struct Made {
         Engine::ObjectId body;
-        uint64_t worldVersion = 0;
+        uint64_t worldVersion = 0, basisVersion = 0;
         float radius = 0, height = 0;
         Engine::Vec3 center;
         int direction = -1;
+        Engine::Vec3 reach;  // half the box's size
         Box box;
     };
-    static Box Measure(const Engine::CapsuleCollider& body);
+    static Engine::Vec3 Reach(const Engine::CapsuleCollider& body);
     // By unit, in the level's order, for the level gathered last.
     std::vector<Made> _made;
     Engine::ObjectId _level;

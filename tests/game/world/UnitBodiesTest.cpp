@@ -80,8 +80,8 @@ TEST(UnitBodies, LeavesOutTheUnitThatAsksAboutItself) {
 
 }  // namespace
 
-// A gathering keeps the box of a body as it was; one that moved, or whose capsule changed,
-// is measured again.
+// A gathering keeps the box of a body as it was; one that moved, turned, or whose capsule
+// changed is measured again.
 TEST(UnitBodies, GatheringAgainFollowsBodiesThatMovedOrChanged) {
     TestSupport::Scenario room;
     room.Put("Hider", 2, 3);
@@ -102,4 +102,14 @@ TEST(UnitBodies, GatheringAgainFollowsBodiesThatMovedOrChanged) {
     capsule.SetRadius(1.5f);
     bodies.Gather(level);
     EXPECT_TRUE(bodies.AnyNear({6.5f, 0.5f, 3}, 0.1f)) << "the wider body reaches further";
+
+    // Laid down along x about its feet: the box turns with it.
+    capsule.SetRadius(0.35f);
+    bodies.Gather(level);
+    ASSERT_TRUE(bodies.AnyNear({5, 1.4f, 3}, 0.05f));
+    ASSERT_FALSE(bodies.AnyNear({3.5f, 0, 3}, 0.01f));
+    room.Unit("Hider").GetTransform().SetRotation(Engine::Quaternion::Euler(0, 0, 90));
+    bodies.Gather(level);
+    EXPECT_FALSE(bodies.AnyNear({5, 1.4f, 3}, 0.05f)) << "no longer standing up there";
+    EXPECT_TRUE(bodies.AnyNear({3.5f, 0, 3}, 0.01f)) << "lying along the floor";
 }
