@@ -3,7 +3,8 @@
 // multicast delegate: copies share an immutable callback list, so an invocation walks the
 // list as it was when the call began, whatever its callbacks add or remove meanwhile.
 // Invoking never allocates. Adding and removing change the list in place when nothing else
-// holds it (no copy of the action, no invocation under way), and copy it otherwise.
+// holds it (no copy of the action, no invocation under way), and copy it otherwise; a list
+// emptied in place keeps its storage for the next callback.
 
 #include <algorithm>
 #include <functional>
@@ -36,11 +37,11 @@ class Action {
         if (!callbacks_) return;
         auto found = std::find(callbacks_->rbegin(), callbacks_->rend(), callback);
         if (found == callbacks_->rend()) return;
-        if (callbacks_->size() == 1) {
+        const auto at = std::distance(found, callbacks_->rend()) - 1;
+        if (callbacks_->size() == 1 && !Unshared()) {
             callbacks_.reset();
             return;
         }
-        const auto at = std::distance(found, callbacks_->rend()) - 1;
         if (Unshared()) {
             Own().erase(Own().begin() + at);
             return;
@@ -60,7 +61,7 @@ class Action {
     void Clear() { callbacks_.reset(); }
 
     // Set: at least one callback.
-    explicit operator bool() const { return callbacks_ != nullptr; }
+    explicit operator bool() const { return callbacks_ && !callbacks_->empty(); }
     int Count() const { return callbacks_ ? int(callbacks_->size()) : 0; }
     bool Contains(const Callback& callback) const {
         return callbacks_ &&
@@ -71,7 +72,7 @@ class Action {
     // calling an unset callback does (use ActionExtentions::SafeInvoke to skip it). An error
     // from a callback ends the call: the later ones are not called.
     void Invoke(Args... args) const {
-        if (!callbacks_) throw std::bad_function_call();
+        if (!*this) throw std::bad_function_call();
         std::shared_ptr<const std::vector<Callback>> snapshot = callbacks_;
         for (const Callback& callback : *snapshot)
             callback(args...);

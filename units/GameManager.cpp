@@ -19,9 +19,22 @@ void GameManager::CreatePlayer(UnitView& unit, bool isVictim) {
 }
 
 void GameManager::CreateEnemy(UnitView& unit, bool isVictim) {
-    auto enemy = std::make_shared<Game::Enemy::EnemyController>(unit, *_context);
-    _injector->Inject(enemy);
+    std::shared_ptr<Game::Enemy::EnemyController> enemy;
+    // A caught unit lives again through the controller it had: a rescue makes nothing new.
+    auto caught = std::find_if(_caught.begin(), _caught.end(),
+                               [&](const auto& e) { return e->View() == &unit; });
+    if (caught != _caught.end()) {
+        enemy = std::move(*caught);
+        _caught.erase(caught);
+        enemy->Reset();
+    } else {
+        enemy = std::make_shared<Game::Enemy::EnemyController>(unit, *_context);
+        _injector->Inject(enemy);
+    }
     _enemies.push_back(enemy);
+    // Room for every controller to be caught at once: a catch keeps its controller without
+    // growing the list.
+    _caught.reserve(_enemies.size() + _caught.size());
     enemy->Live(isVictim);
 }
 
@@ -43,6 +56,7 @@ void GameManager::Kill(UnitView* unitView) {
     std::shared_ptr<Game::Enemy::EnemyController> enemy = *found;
     _enemies.erase(found);
     enemy->Kill();
+    _caught.push_back(std::move(enemy));
 }
 
 void GameManager::Rescue(UnitView& unit) {
@@ -69,8 +83,10 @@ void GameManager::FireSound(Engine::Vec3 position) {
 }
 
 void GameManager::Dispose() {
-    for (const auto& enemy : _enemies) enemy->Dispose();
+    for (const auto& enemy : _enemies)
+        enemy->Dispose();
     _enemies.clear();
+    _caught.clear();
     if (_player) _player->Dispose();
     _player.reset();
 }

@@ -37,11 +37,12 @@ class GameManager final : public Injection::Injectable {
 
     // A new player controller for `unit`, made live; an earlier one is dropped undisposed.
     void CreatePlayer(UnitView& unit, bool isVictim);
-    // A new computer-driven controller for `unit`, made live and appended to the enemies.
+    // A computer-driven controller for `unit`, made live and appended to the enemies: the
+    // one it had when it was caught in this game, as a new one would be, or a new one.
     void CreateEnemy(UnitView& unit, bool isVictim);
     // Raises UNIT_KILLED while the unit is still alive, then stops its controller and lets
     // the unit die. The player's controller stays registered; a caught computer-driven unit
-    // leaves the enemies.
+    // leaves the enemies; its controller is kept for a rescue.
     void Kill(UnitView* unitView);
     // A caught unit lives again as a computer-driven hider, as visible as it was. Nothing
     // happens for the player's own unit.
@@ -71,6 +72,8 @@ class GameManager final : public Injection::Injectable {
     std::unique_ptr<Game::Player::PlayerController> _player;
     // In creation order.
     std::vector<std::shared_ptr<Game::Enemy::EnemyController>> _enemies;
+    // The controllers of caught computer-driven units, stopped, until a rescue or Dispose.
+    std::vector<std::shared_ptr<Game::Enemy::EnemyController>> _caught;
 };
 
 }  // namespace Game

@@ -109,6 +109,8 @@ Engine::Collider* UnitView::GetSeenVictim() const {
 
 void UnitView::SetOutline(const Engine::MaterialList* materials) {
     Engine::SkinnedMeshRenderer& renderer = Required(_meshRenderer, *this, "a model renderer");
+    // Already without one (a rescued unit's controller takes it off again): nothing to make.
+    if (!materials && renderer.Materials().size() == 1) return;
     Engine::MaterialList list{renderer.SharedMaterial()};
     if (materials) Utilities::ArrayUtils::AddRange(list, int(materials->size()), *materials);
     renderer.SetMaterials(std::move(list));

@@ -18,10 +18,10 @@
 
 #include "core/Log.h"
 #include "core/OneListener.h"
-#include "core/TypeName.h"
 #include "core/injection/Inject.h"
 #include "core/injection/Injectable.h"
 #include "core/injection/Injector.h"
+#include "core/state/StateChangeLine.h"
 
 namespace Game::Core {
 
@@ -76,7 +76,7 @@ class StateManager : public Injection::Injectable {
         if (!state) throw std::invalid_argument("StateManager: cannot make an empty state current");
         if (_state) _state->Dispose();
         _state = state;
-        Game::Log::Info("Change state " + TypeName(typeid(*state)));
+        Game::Log::Info(StateChangeLine(typeid(*state)));
         // `state` keeps an instance alive while its Initialize switches away from it.
         state->Initialize();
         _onChangeState.Invoke(_state.get());

@@ -119,6 +119,27 @@ TEST(ActionTest, ListenersComingAndGoingReuseTheList) {
     EXPECT_EQ(out, "abb") << "the copy kept both";
 }
 
+// The one listener leaving and coming back keeps the list too; emptied, the action reads
+// as unset: false, Invoke throws as an unset one does, SafeInvoke skips it.
+TEST(ActionTest, TheLastListenerLeavingKeepsTheListAndLeavesTheActionUnset) {
+    std::string out;
+    out.reserve(16);
+    Recorder a{&out, 'a'};
+    Action<> action;
+    action += D0::From<&Recorder::Call>(&a);
+    TestSupport::AllocationScope scope;
+    action -= D0::From<&Recorder::Call>(&a);
+    EXPECT_FALSE(action);
+    EXPECT_EQ(action.Count(), 0);
+    EXPECT_THROW(action.Invoke(), std::bad_function_call);
+    ActionExtentions::SafeInvoke(action);
+    action += D0::From<&Recorder::Call>(&a);
+    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_TRUE(action);
+    action.Invoke();
+    EXPECT_EQ(out, "a");
+}
+
 TEST(SafeInvokeTest, SkipsAnUnsetCallbackAndPassesArguments) {
     std::string out;
     Recorder r{&out, 'r'};

@@ -74,8 +74,15 @@ void EnemyController::Live(bool isVictim) {
     view.Idle();
     if (std::weak_ptr<EnemyController> self = weak_from_this(); !self.expired())
         _childContext->InstallWeak(self);
-    _enemyStateManager->SwitchToState(std::make_shared<EnemyLiveState>());
+    // Disposed, a live state holds nothing of its last entry: it is entered as a new one.
+    if (!_liveState) _liveState = std::make_shared<EnemyLiveState>();
+    _enemyStateManager->SwitchToState(_liveState);
     view.GetGameObject().SetName(isVictim ? "Enemy_Victim" : "Enemy");
+}
+
+void EnemyController::Reset() {
+    Required(_view).SetOutline(nullptr);
+    LastHearVictim = {};
 }
 
 void EnemyController::Kill() {

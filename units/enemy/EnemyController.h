@@ -26,6 +26,8 @@ class GameConfig;
 
 namespace Game::Enemy {
 
+class EnemyLiveState;
+
 class EnemyController final : public Injection::Injectable,
                               public std::enable_shared_from_this<EnemyController> {
   public:
@@ -45,8 +47,12 @@ class EnemyController final : public Injection::Injectable,
     // UnitRotateSpeed, degrees per second.
     float RotationSpeed() const;
 
-    // The unit as a hider or a seeker, named "Enemy_Victim" or "Enemy", run by a new live
-    // state; its behaviour graph starts again from its entry state. A controller owned by a
+    // Back to what a new controller is, for a unit freed after a catch: no outline, nothing
+    // heard. Its stopped live state stays until Live enters it again.
+    void Reset();
+    // The unit as a hider or a seeker, named "Enemy_Victim" or "Enemy", run by its live
+    // state entered afresh (made on the first call); its behaviour graph starts again from
+    // its entry state. A controller owned by a
     // shared_ptr is then held weakly by what its context fills: the graph's nodes belong to
     // the unit and outlive it.
     void Live(bool isVictim);
@@ -69,6 +75,7 @@ class EnemyController final : public Injection::Injectable,
     std::unique_ptr<Injection::Context> _childContext;
     Engine::Ref<UnitView> _view;
     std::unique_ptr<Core::StateManager<EnemyState>> _enemyStateManager;
+    std::shared_ptr<EnemyLiveState> _liveState;
 };
 
 }  // namespace Game::Enemy

@@ -57,6 +57,10 @@ TEST(EnemyGameManagerTest, ACaughtUnitLeavesTheEnemiesAndARescuedOneComesBackLas
         if (hidden) first.SetIsVissible(false);
         Engine::Runtime::Run(5);
         EXPECT_EQ(manager.EnemiesCount(), 2);
+        // What the first life heard and wore is not carried into the next.
+        rig.Enemy(first).LastHearVictim = {3, 4};
+        first.SetOutline(rig.rig.view->OutlineMaterials);
+        ASSERT_GT(first._meshRenderer->Materials().size(), 1u);
 
         manager.Kill(&first);
         EXPECT_EQ(Registered(manager), (std::vector<const UnitView*>{&second}));
@@ -78,6 +82,7 @@ TEST(EnemyGameManagerTest, ACaughtUnitLeavesTheEnemiesAndARescuedOneComesBackLas
         EXPECT_EQ(first._meshRenderer->Enabled(), !hidden);
         EnemyController& again = rig.Enemy(first);
         EXPECT_EQ(again.LastHearVictim, Vec2(0, 0));
+        EXPECT_EQ(first._meshRenderer->Materials().size(), 1u) << "no outline";
 
         // Its graph runs again from the entry state.
         EXPECT_TRUE(first._enemyBehaviour->Enabled());

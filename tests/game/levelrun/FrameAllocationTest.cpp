@@ -13,9 +13,11 @@
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
 #include "engine/Log.h"
+#include "engine/Preferences.h"
 #include "engine/Runtime.h"
 #include "engine/ui/ClickByPath.h"
 #include "game/level/ComputerRun.h"
+#include "game/model/GameModel.h"
 #include "game/model/GameView.h"
 #include "game/model/LevelView.h"
 #include "support/AllocationCounter.h"
@@ -100,12 +102,13 @@ QuietFrames CountQuietFrames(int frames, WorldActivity* world = nullptr) {
     return out;
 }
 
-// The computer run's frames touch the heap not even for a catch: the catch's log line, the
-// caught unit's controller letting go of its subscriptions, its radars' first set-up and the
-// cage put over it all run on what was set up before. Only a rescue, which gives the freed
-// unit a new controller, may.
-TEST(FrameAllocation, ComputerPlayedFramesAllocateNothingCatchesIncluded) {
+// The computer run's frames touch the heap not even for a catch or a rescue: the catch's log
+// line, the caught unit's controller letting go of its subscriptions, its radars' first
+// set-up and the cage put over it, and the freed unit living again through the controller
+// it had, all run on what was set up before. Level 3's first minute holds both.
+TEST(FrameAllocation, ComputerPlayedFramesAllocateNothingCatchesAndRescuesIncluded) {
     TestSupport::GameHarness game;
+    Engine::Preferences::SetString(Game::GameModel::kKey, "{\"Level\":3}");
     game.StartShell();
     ASSERT_TRUE(game.RunToMenu());
     ASSERT_TRUE(Game::Level::TryStartComputerRun());
@@ -116,17 +119,15 @@ TEST(FrameAllocation, ComputerPlayedFramesAllocateNothingCatchesIncluded) {
     WorldActivity world;
     int withAllocations = 0;
     size_t allocations = 0;
-    for (int f = 0; f < 60 * 30; ++f) {
+    for (int f = 0; f < 60 * 45; ++f) {
         world.Watch();
         const TestSupport::AllocationScope scope;
-        const int rescues = world.rescues;
         Engine::Runtime::Step();
-        // A freed unit gets a new controller, as a unit does when a game starts.
-        if (world.rescues != rescues) continue;
         withAllocations += scope.Count() > 0 ? 1 : 0;
         allocations += scope.Count();
     }
-    EXPECT_GT(CaughtUnits(), caughtBefore) << "the window holds catches";
+    EXPECT_GT(CaughtUnits() + world.rescues, caughtBefore) << "the window holds catches";
+    EXPECT_GT(world.rescues, 0) << "and rescues";
     EXPECT_GT(world.doorPushes, 0) << "the doors swung meanwhile";
     EXPECT_EQ(withAllocations, 0) << allocations << " allocations";
     EXPECT_TRUE(TestSupport::GameHarness::Problems().empty());
