@@ -82,6 +82,7 @@ class Transform final : public Component {
     static constexpr unsigned char kMoved = 1, kTurned = 2;
     void Changed(unsigned char what);
     void Mark(unsigned char what);  // Changed without the children
+    void MarkChildren(unsigned char what);
     void Recompute() const;
     void Place() const;  // the translation alone
     void AddChild(Transform& child);

@@ -26,19 +26,35 @@ inline void Transform::Mark(unsigned char what) {
 
 void Transform::Changed(unsigned char what) {
     Mark(what);
+    MarkChildren(what);
+}
+
+// Out of line, so that the walk down stays one plain loop per level.
+[[gnu::noinline]] void Transform::MarkChildren(unsigned char what) {
     // A parent's move moves its children without turning them; its turn turns and moves
     // them.
     const unsigned char below = (what & kTurned) ? kTurned | kMoved : kMoved;
     for (Transform* c : children_) {
-        if (c->children_.empty())
-            c->Mark(below);
-        else
-            c->Changed(below);
+        c->Mark(below);
+        if (!c->children_.empty()) c->MarkChildren(below);
     }
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
+    // With its axes made, under nothing that changes the world (no parent, or one at the
+    // identity), the translation is the local position itself: written now, as Place would
+    // write it, it is left to nobody to make.
+    if (!turned_ && (!parent_ || (!parent_->turned_ && !parent_->moved_ && parent_->identity_))) {
+        localToWorld_.m[3][0] = p.x;
+        localToWorld_.m[3][1] = p.y;
+        localToWorld_.m[3][2] = p.z;
+        moved_ = false;
+        identity_ = identity_ && p == Vec3{};
+        Mark(0);
+        MarkChildren(kMoved);
+        return;
+    }
     Changed(kMoved);
 }
 void Transform::SetLocalRotation(Quaternion q) {

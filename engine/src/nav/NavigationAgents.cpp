@@ -165,7 +165,10 @@ bool NavigationSystem::Join(NavMeshAgent& agent) {
     return true;
 }
 
-bool NavigationSystem::JoinOrWait(NavMeshAgent& agent) {
+// JoinOrWait, BeforeCrowd and AfterCrowd run for every agent in every frame and are made
+// part of the frame loop: as calls, passing and reloading their state cost more than a
+// walking agent's step itself.
+[[gnu::always_inline]] inline bool NavigationSystem::JoinOrWait(NavMeshAgent& agent) {
     AgentState& s = *agent.state_;
     // Joined once, it waits for nothing (a failed join clears it). Still where it joined, as
     // in most updates, it has nothing to do: Join's own first test, without the call.
@@ -216,7 +219,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, Vec3 position) {
     return Join(agent);
 }
 
-SceneNav* NavigationSystem::BeforeCrowd(NavMeshAgent& agent) {
+[[gnu::always_inline]] inline SceneNav* NavigationSystem::BeforeCrowd(NavMeshAgent& agent) {
     AgentState& s = *agent.state_;
     if (!JoinOrWait(agent)) return nullptr;
     Transform& t = agent.GetTransform();
@@ -240,7 +243,8 @@ SceneNav* NavigationSystem::BeforeCrowd(NavMeshAgent& agent) {
     return nav;
 }
 
-void NavigationSystem::AfterCrowd(NavMeshAgent& agent, SceneNav& nav, float dt) {
+[[gnu::always_inline]] inline void NavigationSystem::AfterCrowd(NavMeshAgent& agent, SceneNav& nav,
+                                                                float dt) {
     AgentState& s = *agent.state_;
     Vec3 position, velocity, facing;
     bool pending = false, valid = false;

@@ -6,18 +6,8 @@
 #include <cmath>
 
 namespace Engine::Nav {
-namespace {
-
-float Ground(Vec3 a, Vec3 b) {
-    const float dx = a.x - b.x, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dz * dz);
-}
-
-Vec3 At(const float* p) {
-    return {p[0], p[1], p[2]};
-}
-
-}  // namespace
+using WalkerMath::At;
+using WalkerMath::Ground;
 
 Walker::Walker() {
     path_.resize(kMaxPath);
@@ -113,67 +103,6 @@ Vec3 Walker::Slide(SceneNavMesh& mesh, Vec3 to) {
     headingFor_ = -1;
     if (hasPath_ || pending_) Plan(mesh);
     return position_;
-}
-
-void Walker::Update(SceneNavMesh& mesh, const Motion& m, float dt) {
-    if (pending_) Plan(mesh);
-    if (!hasPath_ || !(dt > 0)) {
-        if (!hasPath_) speed_ = 0, velocity_ = {};
-        return;
-    }
-    // Brake only as hard as the acceleration needs to stop at the end, and never past it.
-    const float a = std::max(0.0f, m.acceleration);
-    const float toEnd = remaining_;
-    const float wanted =
-        m.stopped ? 0.0f : std::min({m.speed, std::sqrt(2 * a * toEnd), toEnd / dt});
-    speed_ =
-        speed_ < wanted ? std::min(wanted, speed_ + a * dt) : std::max(wanted, speed_ - a * dt);
-
-    float step = speed_ * dt, walked = 0;
-    bool aimed = false;  // some corner lay ahead: the walk has a direction
-    while (step > 0 && next_ < cornerCount_) {
-        const Vec3 corner = At(&corners_[size_t(next_) * 3]);
-        const float length = Ground(position_, corner);
-        // The way to a corner is found once: walking straight at it, it stays the same, and
-        // so does the heading it gives.
-        if (headingFor_ != next_ && length > 0) {
-            const Vec3 d = (corner - position_) / length;
-            direction_ = Vec3{d.x, 0, d.z};
-            headingFor_ = next_;
-        }
-        aimed = aimed || length > 0;
-        if (length <= step) {
-            position_ = corner;
-            step -= length;
-            walked += length;
-            poly_ = 0;
-            if (++next_ == cornerCount_ && !cornersEnd_) {
-                // The stored corners are used up: string the rest from here.
-                int first = pathCount_ - 1;
-                const dtPolyRef at = cornerPolys_[size_t(next_ - 1)];
-                for (int i = 0; i < pathCount_; ++i)
-                    if (path_[size_t(i)] == at) {
-                        first = i;
-                        break;
-                    }
-                // A pull that fails ends the walk here.
-                if (String(mesh, first, position_) < 0) remaining_ = walked = 0, step = 0;
-            }
-        } else {
-            position_ = position_ + (corner - position_) * (step / length);
-            walked += step;
-            step = 0;
-            poly_ = 0;
-        }
-    }
-    remaining_ = std::max(0.0f, remaining_ - walked);
-    velocity_ = aimed ? direction_ * speed_ : Vec3{};
-    if (walked == 0 && next_ >= cornerCount_) velocity_ = {};
-    // The end of a stretch: plan on toward the target from here.
-    if (stretch_ && next_ >= cornerCount_ && cornersEnd_) {
-        pending_ = true;
-        Plan(mesh);
-    }
 }
 
 }  // namespace Engine::Nav

@@ -199,3 +199,39 @@ TEST_F(TransformTest, AParentMovedFromTheOriginPlacesItsChildrenAfterAPositionRe
     ExpectNear(c.LocalPosition(), {-5, 0, -2});
     ExpectNear(c.Position(), {0, 0, 0});
 }
+
+// A move under a grouping parent at the identity (a unit under its level's units) is written
+// at once; its children follow it, and it follows the group once the group moves.
+TEST_F(TransformTest, AMoveUnderAGroupAtTheIdentityCarriesChildrenAndFollowsTheGroup) {
+    Transform& group = GameObject::Create("group")->GetTransform();
+    Transform& unit = GameObject::Create("unit", group)->GetTransform();
+    Transform& model = GameObject::Create("model", unit)->GetTransform();
+    model.SetLocalPosition({0, 1, 0});
+    const auto expectPlaced = [](const Transform& t) {
+        const Matrix4x4 parent =
+            t.Parent() ? t.Parent()->LocalToWorld() : Matrix4x4::TRS({}, {}, {1, 1, 1});
+        const Matrix4x4 expected =
+            parent * Matrix4x4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(t.LocalToWorld().m[3][row], expected.m[3][row]) << t.Name() << row;
+    };
+    ExpectNear(model.Position(), {0, 1, 0});
+    uint64_t seen = model.WorldVersion();
+    for (Vec3 at : {Vec3{3, 0, 4}, Vec3{3.5f, 0, 4.25f}}) {
+        unit.SetPosition(at);
+        EXPECT_GT(model.WorldVersion(), seen);
+        seen = model.WorldVersion();
+        EXPECT_EQ(unit.Position(), at);
+        ExpectNear(model.Position(), at + Vec3{0, 1, 0});
+    }
+    group.SetPosition({10, 0, 0});
+    ExpectNear(unit.Position(), {13.5f, 0, 4.25f});
+    ExpectNear(model.Position(), {13.5f, 1, 4.25f});
+    // Under a group away from the origin, a world position goes through the group's inverse.
+    unit.SetPosition({1, 0, 1});
+    ExpectNear(unit.LocalPosition(), {-9, 0, 1});
+    ExpectNear(model.Position(), {1, 1, 1});
+    group.SetLocalEulerAngles({0, 90, 0});
+    for (const Transform* t : {&group, &unit, &model})
+        expectPlaced(*t);
+}
