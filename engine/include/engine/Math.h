@@ -58,7 +58,9 @@ struct Vec3 {
     static constexpr Vec3 Forward() { return {0, 0, 1}; }
     static constexpr Vec3 Right() { return {1, 0, 0}; }
 };
-inline constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
+inline constexpr Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
 
 struct Vec4 {
     float x = 0, y = 0, z = 0, w = 0;
@@ -78,10 +80,22 @@ struct Quaternion {
     static Quaternion AngleAxis(float degrees, Vec3 axis);
     // Euler angles in degrees, each in [0, 360).
     Vec3 EulerAngles() const;
-    Quaternion operator*(const Quaternion& o) const;
-    Vec3 operator*(Vec3 v) const;
+    // Inline with the small products below: every turn, spin and placed point runs them.
+    Quaternion operator*(const Quaternion& o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vec3 operator*(Vec3 v) const {
+        Vec3 u{x, y, z};
+        Vec3 t = Vec3::Cross(u, v) * 2.0f;
+        return v + t * w + Vec3::Cross(u, t);
+    }
     Quaternion Inverse() const { return {-x, -y, -z, w}; }
-    Quaternion Normalized() const;
+    Quaternion Normalized() const {
+        float len = std::sqrt(x * x + y * y + z * z + w * w);
+        if (len < 1e-8f) return Identity();
+        return {x / len, y / len, z / len, w / len};
+    }
     static float Angle(const Quaternion& a, const Quaternion& b);
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 };
@@ -102,10 +116,18 @@ struct Color {
 };
 
 namespace Mathf {
-inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 // Float equality within one millionth of the larger magnitude; the floor is eight times the
 // smallest positive float, so only values that small equal 0.
 bool Approximately(float a, float b);
@@ -124,8 +146,16 @@ struct Matrix4x4 {
     float m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
     static Matrix4x4 TRS(Vec3 t, const Quaternion& r, Vec3 s);
     Matrix4x4 operator*(const Matrix4x4& o) const;
-    Vec3 MultiplyPoint(Vec3 p) const;
-    Vec3 MultiplyVector(Vec3 v) const;
+    Vec3 MultiplyPoint(Vec3 p) const {
+        return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
+                m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
+                m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2]};
+    }
+    Vec3 MultiplyVector(Vec3 v) const {
+        return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z,
+                m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
+                m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
+    }
     // Inverse of an affine matrix (last row 0 0 0 1).
     Matrix4x4 InverseAffine() const;
 };

@@ -36,23 +36,6 @@ Quaternion Quaternion::Euler(Vec3 d) {
     return qy * qx * qz;
 }
 
-Quaternion Quaternion::operator*(const Quaternion& o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quaternion::operator*(Vec3 v) const {
-    Vec3 u{x, y, z};
-    Vec3 t = Vec3::Cross(u, v) * 2.0f;
-    return v + t * w + Vec3::Cross(u, t);
-}
-
-Quaternion Quaternion::Normalized() const {
-    float len = std::sqrt(x * x + y * y + z * z + w * w);
-    if (len < 1e-8f) return Identity();
-    return {x / len, y / len, z / len, w / len};
-}
-
 static float Wrap360(float deg) {
     float r = std::fmod(deg, 360.0f);
     if (r < 0) r += 360.0f;
@@ -171,18 +154,6 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
             r.m[c][row] = v;
         }
     return r;
-}
-
-Vec3 Matrix4x4::MultiplyPoint(Vec3 p) const {
-    return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
-            m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
-            m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2]};
-}
-
-Vec3 Matrix4x4::MultiplyVector(Vec3 v) const {
-    return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z,
-            m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
-            m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
 }
 
 Matrix4x4 Matrix4x4::InverseAffine() const {
