@@ -17,6 +17,8 @@ namespace Game {
 namespace {
 using Engine::Vec3;
 constexpr float kPushVolume = 0.7f;
+// Degrees of swing below which a door is at rest.
+constexpr float kRestSpeed = 1e-3f;
 
 // The units do not move between the doors' turns in one physics step: one gathering serves
 // every door of the step. Made with the program, not in the first door's frame.
@@ -117,6 +119,13 @@ bool DoorView::LastPusherNear(Vec3 hinge) const {
 }
 
 void DoorView::SwingBack() {
+    // A swing too small to see or to move anything ends at rest, rather than turning the
+    // leaf (and its collider) by millionths of a degree for the best part of a minute.
+    if (_speed != 0 && std::fabs(_speed) < kRestSpeed) {
+        _speed = 0;
+        SetYaw(_startAngle);
+        return;
+    }
     const float phase = _angle + _lerpFactor * Engine::Time::fixedDeltaTime();
     const float yaw = _startAngle - _speed * std::cos(phase);
     _speed *= _speedFading;

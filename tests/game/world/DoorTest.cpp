@@ -87,6 +87,16 @@ TEST_F(DoorTest, APusherOnTheLineTurnsTheLeafAwayTheLeafHoldsWhileItIsNearAndSwi
     EXPECT_NEAR(door().Speed(), 60 * std::pow(0.9f, 10), 1e-3f);
     EXPECT_NEAR(door().Speed(), 20.92f, 0.01f);
     EXPECT_TRUE(pushers.empty()) << "a swing is no push";
+
+    // Faded below a thousandth of a degree, it is at rest: exactly its rest yaw, and its
+    // transform no longer changes.
+    for (int f = 0; f < 600 && door().Speed() != 0; ++f)
+        room.Frames(1);
+    EXPECT_EQ(door().Speed(), 0.0f);
+    EXPECT_EQ(Yaw(), 0.0f);
+    const uint64_t version = door().GetTransform().WorldVersion();
+    room.Frames(30);
+    EXPECT_EQ(door().GetTransform().WorldVersion(), version) << "a door at rest is left alone";
 }
 
 TEST_F(DoorTest, EveryPushingStepIsToldWithThePushersBody) {
