@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "EngineState.h"
+#include "core/ActiveAndEnabled.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 
@@ -136,7 +137,7 @@ void Behaviour::SetEnabled(bool enabled) {
 }
 
 bool Behaviour::IsActiveAndEnabled() const {
-    return enabled_ && GetGameObject().ActiveInHierarchy() && !IsDestroying();
+    return ActiveAndEnabled(*this);
 }
 
 const std::string& Component::Name() const {

@@ -9,6 +9,7 @@
 
 #include "EngineState.h"
 #include "InputState.h"
+#include "core/ActiveAndEnabled.h"
 #include "engine/Content.h"
 #include "engine/GameObject.h"
 #include "engine/Json.h"
@@ -123,7 +124,7 @@ void ForEachSubsystem(Fn fn) {
 }
 
 bool Live(Script* s) {
-    return s && s->IsActiveAndEnabled();
+    return s && ActiveAndEnabled(*s);
 }
 }  // namespace
 
