@@ -94,24 +94,30 @@ struct Segment {
 
     Segment(Vec3 origin, Vec3 d) {
         o = Lanes{origin.x, origin.y, origin.z, 0};
-        const float dir[3] = {d.x, d.y, d.z};
-        float i3[3];
-        for (int i = 0; i < 3; ++i)
-            i3[i] = dir[i] == 0.0f ? 1e30f : 1.0f / dir[i];
-        inv = Lanes{i3[0], i3[1], i3[2], 0};
+        const Lanes dir{d.x, d.y, d.z, 1};
+        const Lanes parallel{1e30f, 1e30f, 1e30f, 1e30f};
+        inv = dir == 0 ? parallel : 1.0f / dir;
     }
     float Entry(const btDbvtVolume& box, float tmax) const {
         return Entry(Load(box.Mins()), Load(box.Maxs()), tmax);
     }
+    // The fourth lane takes the segment's own ends, 0 and tmax, so that one reduction over
+    // the lanes gives the latest entry and the earliest exit.
     float Entry(Lanes mins, Lanes maxs, float tmax) const {
         const Lanes a = (mins - o) * inv;
         const Lanes b = (maxs - o) * inv;
-        const Lanes lo = a < b ? a : b;
-        const Lanes hi = a < b ? b : a;
-        const float t0 = std::max(std::max(lo[0], lo[1]), std::max(lo[2], 0.0f));
-        const float t1 = std::min(std::min(hi[0], hi[1]), std::min(hi[2], tmax));
-        return t0 <= t1 ? t0 : -1;
+        Lanes lo = a < b ? a : b;
+        Lanes hi = a < b ? b : a;
+        lo[3] = 0;
+        hi[3] = tmax;
+        lo = Max(lo, __builtin_shufflevector(lo, lo, 2, 3, 0, 1));
+        lo = Max(lo, __builtin_shufflevector(lo, lo, 1, 0, 3, 2));
+        hi = Min(hi, __builtin_shufflevector(hi, hi, 2, 3, 0, 1));
+        hi = Min(hi, __builtin_shufflevector(hi, hi, 1, 0, 3, 2));
+        return lo[0] <= hi[0] ? lo[0] : -1;
     }
+    static Lanes Max(Lanes a, Lanes b) { return a < b ? b : a; }
+    static Lanes Min(Lanes a, Lanes b) { return b < a ? b : a; }
 };
 
 bool SameBox(const btDbvtVolume& a, const btDbvtVolume& b) {
@@ -337,7 +343,7 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float length, uint32_t 
         normal = n;
     };
     const Vec3 end = origin + direction * length;
-    if (region_.stamp == stamp_ && region_.box.Contains(origin) && region_.box.Contains(end)) {
+    if (region_.stamp == stamp_ && region_.Contains(origin) && region_.Contains(end)) {
         // Within the region of the last overlap query, nothing having moved since: its
         // candidates are every collider the segment can meet.
         for (ColliderBody* body : region_.bodies)
@@ -378,7 +384,7 @@ void PhysicsSystem::BeginFan(Vec3 origin, uint32_t mask, bool triggers) {
     fanMask_ = mask;
     fanTriggers_ = triggers;
     fan_.clear();
-    fanInRegion_ = region_.stamp == stamp_ && region_.box.Contains(origin);
+    fanInRegion_ = region_.stamp == stamp_ && region_.Contains(origin);
     if (!fanInRegion_) return;
     // A collider the origin lies in or touches is never reported, whatever the direction;
     // one the query does not accept neither.
@@ -394,7 +400,7 @@ void PhysicsSystem::BeginFan(Vec3 origin, uint32_t mask, bool triggers) {
 bool PhysicsSystem::CastFan(Vec3 direction, float length, RaycastHit& out) {
     const Vec3 origin = fanOrigin_;
     const Vec3 end = origin + direction * length;
-    if (!fanInRegion_ || !region_.box.Contains(end))
+    if (!fanInRegion_ || !region_.Contains(end))
         return Raycast(origin, direction, length, fanMask_, fanTriggers_, out);
     // The region's loop of Raycast over the colliders it could report, in the same order.
     const Segment segment(origin, direction);
@@ -464,7 +470,8 @@ void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool
         }
     }
     Leaves(moving_->m_root, volume);
-    region_.box = reach;
+    region_.lo = reach.Min();
+    region_.hi = reach.Max();
     region_.stamp = stamp_;
     for (ColliderBody* body : region_.bodies)
         if (Accepts(*body, mask, triggers) && Touching(query, body->world) && !visit(*body)) return;

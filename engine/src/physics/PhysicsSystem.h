@@ -91,7 +91,12 @@ class PhysicsSystem final : public Subsystem {
     uint64_t stamp_ = 1;  // grows whenever a collider's shape or tree box changes
     // The colliders whose tree boxes met the last overlap query's box, while stamp_ holds.
     struct Region {
-        Bounds box;
+        Vec3 lo, hi;  // the query's box, touching distance added
+        // As Bounds::Contains.
+        bool Contains(Vec3 p) const {
+            return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z &&
+                   p.z <= hi.z;
+        }
         std::vector<ColliderBody*> bodies;  // capacity kept >= bodies_.size()
         uint64_t stamp = 0;
     } region_;
