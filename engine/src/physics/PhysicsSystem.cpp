@@ -74,8 +74,9 @@ Lanes Load(const btVector3& v) {
 // Bullet's box overlap test (each axis: a's low end not above b's high one, a's high end not
 // below b's low one), three axes in one go and without a branch per comparison. The fourth
 // lane holds whatever the tree put there and is left out.
+typedef int Mask __attribute__((vector_size(16)));
+
 bool Meets(const btDbvtVolume& a, const btDbvtVolume& b) {
-    typedef int Mask __attribute__((vector_size(16)));
     const Mask m = (Load(a.Mins()) <= Load(b.Maxs())) & (Load(a.Maxs()) >= Load(b.Mins()));
 #if defined(__SSE__)
     return (__builtin_ia32_movmskps(Lanes(m)) & 7) == 7;  // the lanes' sign bits at once
@@ -120,6 +121,15 @@ struct Segment {
     static Lanes Min(Lanes a, Lanes b) { return b < a ? b : a; }
 };
 
+// Bit i set where lane i of the comparison `m` holds.
+unsigned LanesWhere(Mask m) {
+#if defined(__SSE__)
+    return unsigned(__builtin_ia32_movmskps(Lanes(m)));
+#else
+    return (m[0] ? 1u : 0u) | (m[1] ? 2u : 0u) | (m[2] ? 4u : 0u) | (m[3] ? 8u : 0u);
+#endif
+}
+
 bool SameBox(const btDbvtVolume& a, const btDbvtVolume& b) {
     const btVector3 &a0 = a.Mins(), &a1 = a.Maxs(), &b0 = b.Mins(), &b1 = b.Maxs();
     return a0.x() == b0.x() && a0.y() == b0.y() && a0.z() == b0.z() && a1.x() == b1.x() &&
@@ -161,7 +171,7 @@ struct PhysicsSystem::StillCandidates {
 };
 
 struct PhysicsSystem::FanCandidate {
-    Lanes mins, maxs;  // its tree box
+    Lanes low, high;  // its tree box's corners less the fan's origin
     ColliderBody* body;
     RayStart start;
 };
@@ -393,31 +403,85 @@ void PhysicsSystem::BeginFan(Vec3 origin, uint32_t mask, bool triggers) {
         const RayStart start = StartOf(body->world, origin);
         if (start.inside) continue;
         const btDbvtVolume& box = body->leaf->volume;
-        fan_.push_back({Load(box.Mins()), Load(box.Maxs()), body, start});
+        const Lanes o{origin.x, origin.y, origin.z, 0};
+        fan_.push_back({Load(box.Mins()) - o, Load(box.Maxs()) - o, body, start});
     }
 }
 
-bool PhysicsSystem::CastFan(Vec3 direction, float length, RaycastHit& out) {
+// The region's loop of Raycast, turned inside out: each collider against every ray in
+// turn, four rays' box tests at once. Each ray still meets the colliders in the region's
+// order with the distance its earlier ones left, so its answer is the lone one's.
+void PhysicsSystem::CastFan(const Vec3* directions, const float* lengths, size_t count,
+                            RaycastHit* const* hits, bool* found) {
     const Vec3 origin = fanOrigin_;
-    const Vec3 end = origin + direction * length;
-    if (!fanInRegion_ || !region_.Contains(end))
-        return Raycast(origin, direction, length, fanMask_, fanTriggers_, out);
-    // The region's loop of Raycast over the colliders it could report, in the same order.
-    const Segment segment(origin, direction);
-    float best = length;
-    ColliderBody* nearest = nullptr;
-    Vec3 normal;
-    for (const FanCandidate& c : fan_) {
-        if (segment.Entry(c.mins, c.maxs, best) < 0) continue;
-        float t;
-        Vec3 n;
-        if (!IntersectRayFrom(c.body->world, c.start, direction, best, t, n)) continue;
-        if (nearest && t == best && c.body->order > nearest->order) continue;
-        best = t;
-        nearest = c.body;
-        normal = n;
+    // Per ray of the region: inverse direction as Segment makes it, best distance so far.
+    alignas(16) float ix[kFanRays], iy[kFanRays], iz[kFanRays], best[kFanRays];
+    ColliderBody* nearest[kFanRays];
+    Vec3 normal[kFanRays];
+    size_t ray[kFanRays];
+    size_t m = 0;
+    for (size_t k = 0; k < count; ++k) {
+        found[k] = false;
+        const Vec3 d = directions[k];
+        const Vec3 end = origin + d * lengths[k];
+        if (!fanInRegion_ || !region_.Contains(end)) {
+            found[k] = Raycast(origin, d, lengths[k], fanMask_, fanTriggers_, *hits[k]);
+            continue;
+        }
+        ix[m] = d.x == 0.0f ? 1e30f : 1.0f / d.x;
+        iy[m] = d.y == 0.0f ? 1e30f : 1.0f / d.y;
+        iz[m] = d.z == 0.0f ? 1e30f : 1.0f / d.z;
+        best[m] = lengths[k];
+        nearest[m] = nullptr;
+        ray[m++] = k;
     }
-    return Report(nearest, origin, direction, best, normal, out);
+    // Padding rays end before they start: no box passes them.
+    for (size_t g = m; g % 4 != 0; ++g) {
+        ix[g] = iy[g] = iz[g] = 1;
+        best[g] = -1;
+    }
+    const auto all = [](float v) { return Lanes{v, v, v, v}; };
+    const Lanes zero = all(0);
+    for (const FanCandidate& c : fan_) {
+        const Lanes lx = all(c.low[0]), ly = all(c.low[1]), lz = all(c.low[2]);
+        const Lanes hx = all(c.high[0]), hy = all(c.high[1]), hz = all(c.high[2]);
+        for (size_t g = 0; g < m; g += 4) {
+            Lanes inv, a, b;
+            __builtin_memcpy(&inv, ix + g, sizeof inv);
+            a = lx * inv, b = hx * inv;
+            Lanes lo = a < b ? a : b, hi = a < b ? b : a;
+            __builtin_memcpy(&inv, iy + g, sizeof inv);
+            a = ly * inv, b = hy * inv;
+            Lanes lo1 = a < b ? a : b, hi1 = a < b ? b : a;
+            __builtin_memcpy(&inv, iz + g, sizeof inv);
+            a = lz * inv, b = hz * inv;
+            Lanes lo2 = a < b ? a : b, hi2 = a < b ? b : a;
+            Lanes limit;
+            __builtin_memcpy(&limit, best + g, sizeof limit);
+            lo = lo < lo1 ? lo1 : lo;
+            lo2 = lo2 < zero ? zero : lo2;
+            lo = lo < lo2 ? lo2 : lo;
+            hi = hi1 < hi ? hi1 : hi;
+            hi2 = limit < hi2 ? limit : hi2;
+            hi = hi2 < hi ? hi2 : hi;
+            for (unsigned enters = LanesWhere(lo <= hi); enters; enters &= enters - 1) {
+                const size_t r = g + size_t(__builtin_ctz(enters));
+                const Vec3 d = directions[ray[r]];
+                float t;
+                Vec3 n;
+                if (!IntersectRayFrom(c.body->world, c.start, d, best[r], t, n)) continue;
+                // Equal distances: the older collider wins, whatever the trees' order.
+                if (nearest[r] && t == best[r] && c.body->order > nearest[r]->order) continue;
+                best[r] = t;
+                nearest[r] = c.body;
+                normal[r] = n;
+            }
+        }
+    }
+    for (size_t r = 0; r < m; ++r) {
+        const size_t k = ray[r];
+        found[k] = Report(nearest[r], origin, directions[k], best[r], normal[r], *hits[k]);
+    }
 }
 
 bool PhysicsSystem::Report(ColliderBody* nearest, Vec3 origin, Vec3 direction, float best,
