@@ -499,7 +499,10 @@ template <class Visit>
 void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool triggers,
                                     Visit visit) {
     Sync();
-    Bounds reach = WorldBounds(query);
+    // A sphere's box as WorldBounds makes it, without the call: coins ask every frame.
+    Bounds reach = query.kind == WorldShape::Kind::Sphere
+                       ? Bounds{query.center, {query.radius, query.radius, query.radius}}
+                       : WorldBounds(query);
     reach.extents += Vec3{kTouchTolerance, kTouchTolerance, kTouchTolerance};
     const btDbvtVolume volume = Volume(reach);
     // Every collider whose tree box meets the query's box is kept as the region's
