@@ -183,4 +183,32 @@ void BM_PhysicsRadarFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsRadarFrame);
 
+// The same frame with each seeker's nine rays cast as one fan (Physics::Linecasts), as the
+// radars cast them: the answers are the linecasts' own.
+void BM_PhysicsRadarFan(benchmark::State& state) {
+    Level level = BuildLevel();
+    long hits = 0;
+    int frame = 0;
+    RaycastHit found[9];
+    for (auto _ : state) {
+        float wobble = 0.01f * float(frame % 50);
+        for (size_t u = 0; u < level.units.size(); ++u)
+            level.units[u]->SetPosition(
+                {2.0f + 4.0f * float(u % 5) + wobble, 0, 2.7f + 4.0f * float(u / 5)});
+        for (int s = 0; s < 2; ++s) {
+            float yaw = float((frame * 7 + s * 90) % 360);
+            Vec3 apex = level.units[s]->Position() + Vec3{0, 0.5f, 0};
+            Quaternion q = Quaternion::Euler(0, yaw, 0);
+            hits +=
+                Physics::CheckBox(apex + q * Vec3{0, 0, 2.25f}, {2.5f, 0, 2.25f}, q, kObstacleMask);
+            Vec3 ends[9];
+            ConeRays(apex, yaw, ends);
+            hits += Physics::Linecasts(apex, ends, found, kObstacleMask);
+        }
+        ++frame;
+    }
+    Finish(state, level, hits);
+}
+BENCHMARK(BM_PhysicsRadarFan);
+
 }  // namespace

@@ -52,8 +52,8 @@ class Physics {
     static int Linecasts(Vec3 start, std::span<const Vec3> ends, std::span<RaycastHit> hits,
                          uint32_t layerMask = AllLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    // The first of the fan's linecasts, in order, that hits: its index with its hit, or -1.
-    // Rays after it are not cast.
+    // The first of the fan's linecasts, in order, that hits: its index with its hit, or -1
+    // (then `hit` is left as it was).
     static int FirstLinecast(Vec3 start, std::span<const Vec3> ends, RaycastHit& hit,
                              uint32_t layerMask = AllLayers,
                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

@@ -52,24 +52,38 @@ bool Physics::Linecast(Vec3 start, Vec3 end, uint32_t layerMask, QueryTriggerInt
 
 namespace {
 
-// Casts the rays to ends[0], ends[1], ... into hitAt(i) until stop(i, found) says so. The
-// system's fan is begun at the first ray that a lone Linecast would cast.
-template <class HitAt, class Stop>
+// Casts the rays to ends[0], ends[1], ... in groups, ray i into *slot(i), handing each
+// group to `done(index, count, found)` (index[k]: the ray's place in `ends`) until it
+// returns true. A ray of no length is not cast, as Linecast casts none; the system's fan
+// is begun at the first ray that is.
+template <class Slot, class Done>
 void CastFan(Vec3 start, std::span<const Vec3> ends, uint32_t layerMask,
-             QueryTriggerInteraction triggers, HitAt hitAt, Stop stop) {
+             QueryTriggerInteraction triggers, Slot slot, Done done) {
+    constexpr size_t kGroup = PhysicsSystem::kFanRays;
     PhysicsSystem* sys = nullptr;
-    for (size_t i = 0; i < ends.size(); ++i) {
-        const Vec3 delta = ends[i] - start;
-        const float length = delta.Length();
-        bool found = false;
-        if (length > 0) {
-            if (!sys) {
-                sys = &System();
-                sys->BeginFan(start, layerMask, HitsTriggers(triggers));
-            }
-            found = sys->CastFan(delta / length, length, hitAt(i));
+    Vec3 directions[kGroup];
+    float lengths[kGroup];
+    size_t index[kGroup];
+    RaycastHit* hits[kGroup];
+    bool found[kGroup];
+    for (size_t i = 0; i < ends.size();) {
+        size_t n = 0;
+        for (; i < ends.size() && n < kGroup; ++i) {
+            const Vec3 delta = ends[i] - start;
+            const float length = delta.Length();
+            if (!(length > 0)) continue;
+            directions[n] = delta / length;
+            lengths[n] = length;
+            hits[n] = slot(i, n);
+            index[n++] = i;
         }
-        if (stop(i, found)) return;
+        if (n == 0) continue;
+        if (!sys) {
+            sys = &System();
+            sys->BeginFan(start, layerMask, HitsTriggers(triggers));
+        }
+        sys->CastFan(directions, lengths, n, hits, found);
+        if (done(index, n, found)) return;
     }
 }
 
@@ -78,14 +92,14 @@ void CastFan(Vec3 start, std::span<const Vec3> ends, uint32_t layerMask,
 int Physics::Linecasts(Vec3 start, std::span<const Vec3> ends, std::span<RaycastHit> hits,
                        uint32_t layerMask, QueryTriggerInteraction triggers) {
     ends = ends.first(std::min(ends.size(), hits.size()));
+    for (size_t i = 0; i < ends.size(); ++i)
+        hits[i] = RaycastHit{};
     int count = 0;
     CastFan(
-        start, ends, layerMask, triggers, [&](size_t i) -> RaycastHit& { return hits[i]; },
-        [&](size_t i, bool found) {
-            if (found)
-                ++count;
-            else
-                hits[i] = RaycastHit{};
+        start, ends, layerMask, triggers, [&](size_t i, size_t) { return &hits[i]; },
+        [&](const size_t*, size_t n, const bool* found) {
+            for (size_t k = 0; k < n; ++k)
+                count += found[k] ? 1 : 0;  // a miss leaves its hit as cleared above
             return false;
         });
     return count;
@@ -94,16 +108,17 @@ int Physics::Linecasts(Vec3 start, std::span<const Vec3> ends, std::span<Raycast
 int Physics::FirstLinecast(Vec3 start, std::span<const Vec3> ends, RaycastHit& hit,
                            uint32_t layerMask, QueryTriggerInteraction triggers) {
     int first = -1;
-    // A miss leaves a lone Linecast's hit as it was: so here.
-    RaycastHit scratch;
+    RaycastHit group[PhysicsSystem::kFanRays];
     CastFan(
-        start, ends, layerMask, triggers, [&](size_t) -> RaycastHit& { return scratch; },
-        [&](size_t i, bool found) {
-            if (found) {
-                first = int(i);
-                hit = scratch;
-            }
-            return found;
+        start, ends, layerMask, triggers, [&](size_t, size_t k) { return &group[k]; },
+        [&](const size_t* index, size_t n, const bool* found) {
+            for (size_t k = 0; k < n; ++k)
+                if (found[k]) {
+                    first = int(index[k]);
+                    hit = group[k];  // a miss leaves it as a lone Linecast's miss does
+                    return true;
+                }
+            return false;
         });
     return first;
 }

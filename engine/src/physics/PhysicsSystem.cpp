@@ -74,8 +74,9 @@ Lanes Load(const btVector3& v) {
 // Bullet's box overlap test (each axis: a's low end not above b's high one, a's high end not
 // below b's low one), three axes in one go and without a branch per comparison. The fourth
 // lane holds whatever the tree put there and is left out.
+typedef int Mask __attribute__((vector_size(16)));
+
 bool Meets(const btDbvtVolume& a, const btDbvtVolume& b) {
-    typedef int Mask __attribute__((vector_size(16)));
     const Mask m = (Load(a.Mins()) <= Load(b.Maxs())) & (Load(a.Maxs()) >= Load(b.Mins()));
 #if defined(__SSE__)
     return (__builtin_ia32_movmskps(Lanes(m)) & 7) == 7;  // the lanes' sign bits at once
@@ -94,25 +95,40 @@ struct Segment {
 
     Segment(Vec3 origin, Vec3 d) {
         o = Lanes{origin.x, origin.y, origin.z, 0};
-        const float dir[3] = {d.x, d.y, d.z};
-        float i3[3];
-        for (int i = 0; i < 3; ++i)
-            i3[i] = dir[i] == 0.0f ? 1e30f : 1.0f / dir[i];
-        inv = Lanes{i3[0], i3[1], i3[2], 0};
+        const Lanes dir{d.x, d.y, d.z, 1};
+        const Lanes parallel{1e30f, 1e30f, 1e30f, 1e30f};
+        inv = dir == 0 ? parallel : 1.0f / dir;
     }
     float Entry(const btDbvtVolume& box, float tmax) const {
         return Entry(Load(box.Mins()), Load(box.Maxs()), tmax);
     }
+    // The fourth lane takes the segment's own ends, 0 and tmax, so that one reduction over
+    // the lanes gives the latest entry and the earliest exit.
     float Entry(Lanes mins, Lanes maxs, float tmax) const {
         const Lanes a = (mins - o) * inv;
         const Lanes b = (maxs - o) * inv;
-        const Lanes lo = a < b ? a : b;
-        const Lanes hi = a < b ? b : a;
-        const float t0 = std::max(std::max(lo[0], lo[1]), std::max(lo[2], 0.0f));
-        const float t1 = std::min(std::min(hi[0], hi[1]), std::min(hi[2], tmax));
-        return t0 <= t1 ? t0 : -1;
+        Lanes lo = a < b ? a : b;
+        Lanes hi = a < b ? b : a;
+        lo[3] = 0;
+        hi[3] = tmax;
+        lo = Max(lo, __builtin_shufflevector(lo, lo, 2, 3, 0, 1));
+        lo = Max(lo, __builtin_shufflevector(lo, lo, 1, 0, 3, 2));
+        hi = Min(hi, __builtin_shufflevector(hi, hi, 2, 3, 0, 1));
+        hi = Min(hi, __builtin_shufflevector(hi, hi, 1, 0, 3, 2));
+        return lo[0] <= hi[0] ? lo[0] : -1;
     }
+    static Lanes Max(Lanes a, Lanes b) { return a < b ? b : a; }
+    static Lanes Min(Lanes a, Lanes b) { return b < a ? b : a; }
 };
+
+// Bit i set where lane i of the comparison `m` holds.
+unsigned LanesWhere(Mask m) {
+#if defined(__SSE__)
+    return unsigned(__builtin_ia32_movmskps(Lanes(m)));
+#else
+    return (m[0] ? 1u : 0u) | (m[1] ? 2u : 0u) | (m[2] ? 4u : 0u) | (m[3] ? 8u : 0u);
+#endif
+}
 
 bool SameBox(const btDbvtVolume& a, const btDbvtVolume& b) {
     const btVector3 &a0 = a.Mins(), &a1 = a.Maxs(), &b0 = b.Mins(), &b1 = b.Maxs();
@@ -155,7 +171,7 @@ struct PhysicsSystem::StillCandidates {
 };
 
 struct PhysicsSystem::FanCandidate {
-    Lanes mins, maxs;  // its tree box
+    Lanes low, high;  // its tree box's corners less the fan's origin
     ColliderBody* body;
     RayStart start;
 };
@@ -337,7 +353,7 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float length, uint32_t 
         normal = n;
     };
     const Vec3 end = origin + direction * length;
-    if (region_.stamp == stamp_ && region_.box.Contains(origin) && region_.box.Contains(end)) {
+    if (region_.stamp == stamp_ && region_.Contains(origin) && region_.Contains(end)) {
         // Within the region of the last overlap query, nothing having moved since: its
         // candidates are every collider the segment can meet.
         for (ColliderBody* body : region_.bodies)
@@ -378,7 +394,7 @@ void PhysicsSystem::BeginFan(Vec3 origin, uint32_t mask, bool triggers) {
     fanMask_ = mask;
     fanTriggers_ = triggers;
     fan_.clear();
-    fanInRegion_ = region_.stamp == stamp_ && region_.box.Contains(origin);
+    fanInRegion_ = region_.stamp == stamp_ && region_.Contains(origin);
     if (!fanInRegion_) return;
     // A collider the origin lies in or touches is never reported, whatever the direction;
     // one the query does not accept neither.
@@ -387,31 +403,85 @@ void PhysicsSystem::BeginFan(Vec3 origin, uint32_t mask, bool triggers) {
         const RayStart start = StartOf(body->world, origin);
         if (start.inside) continue;
         const btDbvtVolume& box = body->leaf->volume;
-        fan_.push_back({Load(box.Mins()), Load(box.Maxs()), body, start});
+        const Lanes o{origin.x, origin.y, origin.z, 0};
+        fan_.push_back({Load(box.Mins()) - o, Load(box.Maxs()) - o, body, start});
     }
 }
 
-bool PhysicsSystem::CastFan(Vec3 direction, float length, RaycastHit& out) {
+// The region's loop of Raycast, turned inside out: each collider against every ray in
+// turn, four rays' box tests at once. Each ray still meets the colliders in the region's
+// order with the distance its earlier ones left, so its answer is the lone one's.
+void PhysicsSystem::CastFan(const Vec3* directions, const float* lengths, size_t count,
+                            RaycastHit* const* hits, bool* found) {
     const Vec3 origin = fanOrigin_;
-    const Vec3 end = origin + direction * length;
-    if (!fanInRegion_ || !region_.box.Contains(end))
-        return Raycast(origin, direction, length, fanMask_, fanTriggers_, out);
-    // The region's loop of Raycast over the colliders it could report, in the same order.
-    const Segment segment(origin, direction);
-    float best = length;
-    ColliderBody* nearest = nullptr;
-    Vec3 normal;
-    for (const FanCandidate& c : fan_) {
-        if (segment.Entry(c.mins, c.maxs, best) < 0) continue;
-        float t;
-        Vec3 n;
-        if (!IntersectRayFrom(c.body->world, c.start, direction, best, t, n)) continue;
-        if (nearest && t == best && c.body->order > nearest->order) continue;
-        best = t;
-        nearest = c.body;
-        normal = n;
+    // Per ray of the region: inverse direction as Segment makes it, best distance so far.
+    alignas(16) float ix[kFanRays], iy[kFanRays], iz[kFanRays], best[kFanRays];
+    ColliderBody* nearest[kFanRays];
+    Vec3 normal[kFanRays];
+    size_t ray[kFanRays];
+    size_t m = 0;
+    for (size_t k = 0; k < count; ++k) {
+        found[k] = false;
+        const Vec3 d = directions[k];
+        const Vec3 end = origin + d * lengths[k];
+        if (!fanInRegion_ || !region_.Contains(end)) {
+            found[k] = Raycast(origin, d, lengths[k], fanMask_, fanTriggers_, *hits[k]);
+            continue;
+        }
+        ix[m] = d.x == 0.0f ? 1e30f : 1.0f / d.x;
+        iy[m] = d.y == 0.0f ? 1e30f : 1.0f / d.y;
+        iz[m] = d.z == 0.0f ? 1e30f : 1.0f / d.z;
+        best[m] = lengths[k];
+        nearest[m] = nullptr;
+        ray[m++] = k;
     }
-    return Report(nearest, origin, direction, best, normal, out);
+    // Padding rays end before they start: no box passes them.
+    for (size_t g = m; g % 4 != 0; ++g) {
+        ix[g] = iy[g] = iz[g] = 1;
+        best[g] = -1;
+    }
+    const auto all = [](float v) { return Lanes{v, v, v, v}; };
+    const Lanes zero = all(0);
+    for (const FanCandidate& c : fan_) {
+        const Lanes lx = all(c.low[0]), ly = all(c.low[1]), lz = all(c.low[2]);
+        const Lanes hx = all(c.high[0]), hy = all(c.high[1]), hz = all(c.high[2]);
+        for (size_t g = 0; g < m; g += 4) {
+            Lanes inv, a, b;
+            __builtin_memcpy(&inv, ix + g, sizeof inv);
+            a = lx * inv, b = hx * inv;
+            Lanes lo = a < b ? a : b, hi = a < b ? b : a;
+            __builtin_memcpy(&inv, iy + g, sizeof inv);
+            a = ly * inv, b = hy * inv;
+            Lanes lo1 = a < b ? a : b, hi1 = a < b ? b : a;
+            __builtin_memcpy(&inv, iz + g, sizeof inv);
+            a = lz * inv, b = hz * inv;
+            Lanes lo2 = a < b ? a : b, hi2 = a < b ? b : a;
+            Lanes limit;
+            __builtin_memcpy(&limit, best + g, sizeof limit);
+            lo = lo < lo1 ? lo1 : lo;
+            lo2 = lo2 < zero ? zero : lo2;
+            lo = lo < lo2 ? lo2 : lo;
+            hi = hi1 < hi ? hi1 : hi;
+            hi2 = limit < hi2 ? limit : hi2;
+            hi = hi2 < hi ? hi2 : hi;
+            for (unsigned enters = LanesWhere(lo <= hi); enters; enters &= enters - 1) {
+                const size_t r = g + size_t(__builtin_ctz(enters));
+                const Vec3 d = directions[ray[r]];
+                float t;
+                Vec3 n;
+                if (!IntersectRayFrom(c.body->world, c.start, d, best[r], t, n)) continue;
+                // Equal distances: the older collider wins, whatever the trees' order.
+                if (nearest[r] && t == best[r] && c.body->order > nearest[r]->order) continue;
+                best[r] = t;
+                nearest[r] = c.body;
+                normal[r] = n;
+            }
+        }
+    }
+    for (size_t r = 0; r < m; ++r) {
+        const size_t k = ray[r];
+        found[k] = Report(nearest[r], origin, directions[k], best[r], normal[r], *hits[k]);
+    }
 }
 
 bool PhysicsSystem::Report(ColliderBody* nearest, Vec3 origin, Vec3 direction, float best,
@@ -429,7 +499,10 @@ template <class Visit>
 void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool triggers,
                                     Visit visit) {
     Sync();
-    Bounds reach = WorldBounds(query);
+    // A sphere's box as WorldBounds makes it, without the call: coins ask every frame.
+    Bounds reach = query.kind == WorldShape::Kind::Sphere
+                       ? Bounds{query.center, {query.radius, query.radius, query.radius}}
+                       : WorldBounds(query);
     reach.extents += Vec3{kTouchTolerance, kTouchTolerance, kTouchTolerance};
     const btDbvtVolume volume = Volume(reach);
     // Every collider whose tree box meets the query's box is kept as the region's
@@ -464,7 +537,8 @@ void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool
         }
     }
     Leaves(moving_->m_root, volume);
-    region_.box = reach;
+    region_.lo = reach.Min();
+    region_.hi = reach.Max();
     region_.stamp = stamp_;
     for (ColliderBody* body : region_.bodies)
         if (Accepts(*body, mask, triggers) && Touching(query, body->world) && !visit(*body)) return;

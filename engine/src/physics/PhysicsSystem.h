@@ -50,9 +50,13 @@ class PhysicsSystem final : public Subsystem {
     bool Raycast(Vec3 origin, Vec3 direction, float length, uint32_t mask, bool triggers,
                  RaycastHit& hit);
     // Rays from one origin with one mask, each answered as Raycast answers it alone: after
-    // BeginFan, CastFan(direction, length, hit) for each ray, with no change in between.
+    // BeginFan, CastFan for the rays in groups, with no change in between.
+    static constexpr size_t kFanRays = 16;  // rays in one CastFan at most
     void BeginFan(Vec3 origin, uint32_t mask, bool triggers);
-    bool CastFan(Vec3 direction, float length, RaycastHit& hit);
+    // directions[i] of unit length, lengths[i] > 0, i < count; found[i] says whether *hits[i]
+    // was written.
+    void CastFan(const Vec3* directions, const float* lengths, size_t count,
+                 RaycastHit* const* hits, bool* found);
     bool CheckBox(Vec3 center, Vec3 halfExtents, Quaternion orientation, uint32_t mask,
                   bool triggers);
     bool CheckSphere(Vec3 center, float radius, uint32_t mask, bool triggers);
@@ -91,7 +95,12 @@ class PhysicsSystem final : public Subsystem {
     uint64_t stamp_ = 1;  // grows whenever a collider's shape or tree box changes
     // The colliders whose tree boxes met the last overlap query's box, while stamp_ holds.
     struct Region {
-        Bounds box;
+        Vec3 lo, hi;  // the query's box, touching distance added
+        // As Bounds::Contains.
+        bool Contains(Vec3 p) const {
+            return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z &&
+                   p.z <= hi.z;
+        }
         std::vector<ColliderBody*> bodies;  // capacity kept >= bodies_.size()
         uint64_t stamp = 0;
     } region_;

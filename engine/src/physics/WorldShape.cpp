@@ -21,13 +21,20 @@ double Dot(D3 a, D3 b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-// Entry distance of a ray starting outside the sphere; negative when it misses.
-double SphereEntry(D3 o, D3 d, D3 c, double r) {
-    D3 oc = o - c;
+// Entry distance of a ray starting outside the sphere; negative when it misses. `oc` is the
+// start less the centre and `k` is |oc|^2 - r^2.
+double SphereEntry(D3 oc, D3 d, double k) {
     double b = Dot(oc, d);
-    double disc = b * b - (Dot(oc, oc) - r * r);
+    double disc = b * b - k;
     if (disc < 0) return -1;
     return -b - std::sqrt(disc);
+}
+
+D3 WithAxis(D3 v, int axis, double value) {
+    if (axis == 0) v.x = value;
+    if (axis == 1) v.y = value;
+    if (axis == 2) v.z = value;
+    return v;
 }
 
 // Whether a ray from `p` (in the shape's frame) starts inside or touching the shape.
@@ -86,22 +93,16 @@ bool RayBox(D3 p, D3 d, Vec3 h, double maxT, double& t, int& axis, double& sign)
 }
 
 // A ray from outside the capsule.
-bool RayCapsule(D3 p, D3 d, double r, double halfSeg, int axis, double maxT, double& t, D3& n) {
-    D3 a(0, 0, 0), b(0, 0, 0);
-    if (axis == 0) a.x = -halfSeg, b.x = halfSeg;
-    if (axis == 1) a.y = -halfSeg, b.y = halfSeg;
-    if (axis == 2) a.z = -halfSeg, b.z = halfSeg;
+bool RayCapsule(const RayStart& start, D3 p, D3 d, double r, double halfSeg, int axis, double maxT,
+                double& t, D3& n) {
     double best = 1e300;
     // Side of the cylinder, between the caps.
-    D3 dPerp = d;
-    D3 pPerp = p;
-    if (axis == 0) dPerp.x = 0, pPerp.x = 0;
-    if (axis == 1) dPerp.y = 0, pPerp.y = 0;
-    if (axis == 2) dPerp.z = 0, pPerp.z = 0;
+    D3 dPerp = WithAxis(d, axis, 0);
+    D3 pPerp = WithAxis(p, axis, 0);
     double qa = Dot(dPerp, dPerp);
     if (qa > 1e-12) {
         double qb = Dot(pPerp, dPerp);
-        double disc = qb * qb - qa * (Dot(pPerp, pPerp) - r * r);
+        double disc = qb * qb - qa * start.k[0];
         if (disc >= 0) {
             double tc = (-qb - std::sqrt(disc)) / qa;
             double y = p[axis] + tc * d[axis];
@@ -109,8 +110,9 @@ bool RayCapsule(D3 p, D3 d, double r, double halfSeg, int axis, double maxT, dou
         }
     }
     // The caps: the first entry into the union is the first entry into any piece.
-    for (D3 c : {a, b}) {
-        double ts = SphereEntry(p, d, c, r);
+    for (int cap = 0; cap < 2; ++cap) {
+        const D3 oc = WithAxis(p, axis, cap == 0 ? start.capLow : start.capHigh);
+        double ts = SphereEntry(oc, d, start.k[1 + cap]);
         if (ts >= 0 && ts < best) best = ts;
     }
     if (best > maxT) return false;
@@ -120,6 +122,10 @@ bool RayCapsule(D3 p, D3 d, double r, double halfSeg, int axis, double maxT, dou
     D3 core = axis == 0 ? D3(y, 0, 0) : (axis == 1 ? D3(0, y, 0) : D3(0, 0, y));
     n = (hit - core) * (r > 0 ? 1.0 / r : 0.0);
     return true;
+}
+
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 }  // namespace
@@ -133,35 +139,76 @@ bool IntersectRay(const WorldShape& s, Vec3 origin, Vec3 direction, float maxT, 
 
 RayStart StartOf(const WorldShape& s, Vec3 origin) {
     const D3 p(s.ToLocal(origin - s.center));
-    return {p.x, p.y, p.z, Inside(s, p)};
+    RayStart start;
+    start.x = p.x, start.y = p.y, start.z = p.z;
+    start.inside = Inside(s, p);
+    if (start.inside) return start;
+    switch (s.kind) {
+        case WorldShape::Kind::Box: {
+            const Vec3 h = s.halfExtents;
+            // A box of no thickness on an axis sees the sign of a zero in the start.
+            start.aligned = s.axes[0].x == 1 && s.axes[0].y == 0 && s.axes[0].z == 0 &&
+                            s.axes[1].x == 0 && s.axes[1].y == 1 && s.axes[1].z == 0 &&
+                            s.axes[2].x == 0 && s.axes[2].y == 0 && s.axes[2].z == 1 && h.x > 0 &&
+                            h.y > 0 && h.z > 0;
+            break;
+        }
+        case WorldShape::Kind::Sphere: {
+            double r = s.radius;
+            start.k[0] = Dot(p, p) - r * r;
+            break;
+        }
+        case WorldShape::Kind::Capsule: {
+            const double r = s.radius, halfSeg = s.halfSegment;
+            const int axis = s.axis;
+            const D3 pPerp = WithAxis(p, axis, 0);
+            start.k[0] = Dot(pPerp, pPerp) - r * r;
+            const double low = -halfSeg, high = halfSeg;
+            start.capLow = p[axis] - low;
+            start.capHigh = p[axis] - high;
+            for (int cap = 0; cap < 2; ++cap) {
+                const D3 oc = WithAxis(p, axis, cap == 0 ? start.capLow : start.capHigh);
+                start.k[1 + cap] = Dot(oc, oc) - r * r;
+            }
+            break;
+        }
+    }
+    return start;
 }
 
 bool IntersectRayFrom(const WorldShape& s, const RayStart& start, Vec3 direction, float maxT,
                       float& t, Vec3& normal) {
     const D3 p(start.x, start.y, start.z);
-    D3 d(s.ToLocal(direction));
     double tt = 0;
     switch (s.kind) {
         case WorldShape::Kind::Box: {
+            // With the world's axes the turn into the box's frame only changes the signs of
+            // zeros, which the slabs never look at.
+            const bool aligned = start.aligned && Finite(direction);
+            const D3 d(aligned ? direction : s.ToLocal(direction));
             int axis = 0;
             double sign = 1;
             if (!RayBox(p, d, s.halfExtents, maxT, tt, axis, sign)) return false;
             Vec3 n;
             (axis == 0 ? n.x : (axis == 1 ? n.y : n.z)) = float(sign);
-            normal = s.ToWorld(n);
+            // Turned back, a unit axis comes out as itself, its zeros positive as here.
+            normal = aligned ? n : s.ToWorld(n);
             break;
         }
         case WorldShape::Kind::Sphere: {
+            const D3 d(s.ToLocal(direction));
             double r = s.radius;
-            tt = SphereEntry(p, d, D3(0, 0, 0), r);
+            tt = SphereEntry(p, d, start.k[0]);
             if (tt < 0 || tt > maxT) return false;
             D3 n = (p + d * tt) * (r > 0 ? 1.0 / r : 0.0);
             normal = s.ToWorld(n.ToVec3());
             break;
         }
         case WorldShape::Kind::Capsule: {
+            const D3 d(s.ToLocal(direction));
             D3 n(0, 0, 0);
-            if (!RayCapsule(p, d, s.radius, s.halfSegment, s.axis, maxT, tt, n)) return false;
+            if (!RayCapsule(start, p, d, s.radius, s.halfSegment, s.axis, maxT, tt, n))
+                return false;
             normal = s.ToWorld(n.ToVec3());
             break;
         }

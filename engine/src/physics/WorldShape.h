@@ -39,10 +39,17 @@ bool IntersectRay(const WorldShape& shape, Vec3 origin, Vec3 direction, float ma
                   Vec3& normal);
 
 // What every ray from one origin shares for one shape: the origin in the shape's frame,
-// and whether it lies inside or touching (then no ray from it is reported).
+// whether it lies inside or touching (then no ray from it is reported), and the terms of
+// the ray tests that do not depend on the direction.
 struct RayStart {
     double x = 0, y = 0, z = 0;
     bool inside = false;
+    // A box whose axes are exactly the world's: directions need no turning into its frame.
+    bool aligned = false;
+    // Sphere: |p|^2 - r^2. Capsule: the same for the core's line (k[0]) and for the cap
+    // centres (k[1], k[2]), whose offsets from p along the axis are capLow and capHigh.
+    double k[3] = {0, 0, 0};
+    double capLow = 0, capHigh = 0;
 };
 RayStart StartOf(const WorldShape& shape, Vec3 origin);
 // IntersectRay from a start outside the shape, with the same answers to the last bit.
