@@ -77,6 +77,7 @@ class Transform final : public Component {
   private:
     friend class GameObject;
     friend struct ChangedTransforms;
+    friend struct ColliderBody;
     // What a change made stale: the matrix's translation (a move; any change of a parent),
     // its axes (a turn or a scale of this transform or a parent), or both.
     static constexpr unsigned char kMoved = 1, kTurned = 2;
@@ -84,7 +85,11 @@ class Transform final : public Component {
     void Mark(unsigned char what);  // Changed without the children
     void MarkChildren(unsigned char what);
     void Recompute() const;
-    void Place() const;  // the translation alone
+    void Place() const;                         // the translation alone
+    void Carry(const Matrix4x4& parent) const;  // under a local part that only moves
+    // The world axes are this transform's own rotation and scale (nothing above turns or
+    // scales it), so they stand square.
+    bool OwnAxes() const { return LocalToWorld(), ownAxes_; }
     void AddChild(Transform& child);
     void DetachFromParent();
     static constexpr size_t kChildRoom = 8;
@@ -100,6 +105,7 @@ class Transform final : public Component {
     mutable bool turned_ = true;
     mutable bool moved_ = true;
     mutable bool localIdentity_ = false;  // no local rotation and unit scale
+    mutable bool ownAxes_ = false;
     // World rotation and inverse matrix, kept like the matrix until the pose changes.
     mutable Quaternion worldRotation_;
     mutable Matrix4x4 worldToLocal_;

@@ -85,16 +85,35 @@ void Transform::Place() const {
 void Transform::Recompute() const {
     const bool underIdentity = !parent_ || (parent_->LocalToWorld(), parent_->identity_);
     if (turned_) {
-        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        localToWorld_ = underIdentity ? local : parent_->localToWorld_ * local;
         const Quaternion& r = localRotation_;
         localIdentity_ =
             r.x == 0 && r.y == 0 && r.z == 0 && r.w == 1 && localScale_ == Vec3{1, 1, 1};
+        if (underIdentity)
+            localToWorld_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        else if (localIdentity_)
+            Carry(parent_->localToWorld_);
+        else
+            localToWorld_ = parent_->localToWorld_ *
+                            Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        ownAxes_ = underIdentity;
         turned_ = moved_ = false;
     } else if (moved_) {
         Place();
     }
     identity_ = underIdentity && localIdentity_ && localPosition_ == Vec3{};
+}
+
+// The parent's matrix times a local one that only moves: the full product's own sums with
+// their terms of zero left out, each leading zero kept, as it turns a -0 into 0.
+void Transform::Carry(const Matrix4x4& p) const {
+    Matrix4x4& m = localToWorld_;
+    const Vec3 t = localPosition_;
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 3; ++col)
+            m.m[col][row] = 0.0f + p.m[col][row];
+        m.m[3][row] =
+            0.0f + p.m[0][row] * t.x + p.m[1][row] * t.y + p.m[2][row] * t.z + p.m[3][row];
+    }
 }
 
 const Matrix4x4& Transform::WorldToLocal() const {

@@ -13,6 +13,8 @@ namespace Engine {
 namespace {
 
 std::atomic<uint64_t> nextOrder{1};
+// Column lengths past this came from an overflow: their axes are tested.
+constexpr float kHuge = 3.0e38f;
 
 Vec3 Abs(Vec3 v) {
     return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
@@ -28,12 +30,11 @@ ColliderBody::~ColliderBody() = default;
 
 // Everything comes from the transform's world matrix, kept by the transform between moves:
 // its columns are the world axes scaled. A collapsed axis (scale 0), or axes a skewing
-// hierarchy leaves out of square, take the rotation and the lossy scale instead.
-WorldShape ColliderBody::Describe(const Collider& c) {
+// hierarchy leaves out of square, take the rotation and the lossy scale instead. Axes made
+// from the transform's own rotation and scale alone are square to the last few bits (far
+// inside the skew allowance), so their test is left out.
+void ColliderBody::Shape(const Collider& c, const Matrix4x4& m, bool square, WorldShape& w) {
     const Transform& t = c.GetTransform();
-    const Matrix4x4& m = t.LocalToWorld();
-    WorldShape w;
-    w.center = m.MultiplyPoint(c.center_);
     float s[3];
     bool collapsed = false;
     for (int i = 0; i < 3; ++i) {
@@ -42,13 +43,16 @@ WorldShape ColliderBody::Describe(const Collider& c) {
         collapsed = collapsed || !(s[i] > 1e-12f);
         if (!collapsed) w.axes[i] = column / s[i];
     }
-    const float skew = std::max({std::abs(Vec3::Dot(w.axes[0], w.axes[1])),
-                                 std::abs(Vec3::Dot(w.axes[1], w.axes[2])),
-                                 std::abs(Vec3::Dot(w.axes[0], w.axes[2]))});
-    if (collapsed || skew > 1e-4f) {
-        w.SetRotation(t.Rotation());
-        const Vec3 lossy = Abs(t.LossyScale());
-        s[0] = lossy.x, s[1] = lossy.y, s[2] = lossy.z;
+    const bool finite = s[0] <= kHuge && s[1] <= kHuge && s[2] <= kHuge;
+    if (collapsed || !square || !finite) {
+        const float skew = std::max({std::abs(Vec3::Dot(w.axes[0], w.axes[1])),
+                                     std::abs(Vec3::Dot(w.axes[1], w.axes[2])),
+                                     std::abs(Vec3::Dot(w.axes[0], w.axes[2]))});
+        if (collapsed || skew > 1e-4f) {
+            w.SetRotation(t.Rotation());
+            const Vec3 lossy = Abs(t.LossyScale());
+            s[0] = lossy.x, s[1] = lossy.y, s[2] = lossy.z;
+        }
     }
     const Vec3 scale{s[0], s[1], s[2]};
     switch (c.kind_) {
@@ -75,19 +79,27 @@ WorldShape ColliderBody::Describe(const Collider& c) {
             break;
         }
     }
+}
+
+WorldShape ColliderBody::Describe(const Collider& c) {
+    const Transform& t = c.GetTransform();
+    const Matrix4x4& m = t.LocalToWorld();
+    WorldShape w;
+    w.center = m.MultiplyPoint(c.center_);
+    Shape(c, m, t.OwnAxes(), w);
     return w;
 }
 
 void ColliderBody::Refresh() {
     const Transform& t = owner.GetTransform();
     const Matrix4x4& m = t.LocalToWorld();
-    world = Describe(owner);
+    world = WorldShape{};
+    Shape(owner, m, t.OwnAxes(), world);
+    offset = m.MultiplyVector(owner.center_);
+    // As Shift will find it (the same sum as Shift's).
+    world.center = offset + Vec3{m.m[3][0], m.m[3][1], m.m[3][2]};
     bounds = WorldBounds(world);
     basisVersion = t.BasisVersion();
-    offset = m.MultiplyVector(owner.center_);
-    // As Shift will find it (the same sum as Describe's).
-    world.center = offset + Vec3{m.m[3][0], m.m[3][1], m.m[3][2]};
-    bounds.center = world.center;
 }
 
 }  // namespace Engine

@@ -20,6 +20,9 @@ struct ColliderBody {
 
     // The owner's shape as its transform and settings place it now.
     static WorldShape Describe(const Collider& collider);
+    // Everything of the shape but its centre, from the world matrix `m`; `square` when the
+    // matrix's axes are the transform's own rotation and scale.
+    static void Shape(const Collider& collider, const Matrix4x4& m, bool square, WorldShape& w);
     // Takes the owner's current pose and size into `world` and `bounds`.
     void Refresh();
     // After a move alone (the transform's axes as they were), shifts `world` and `bounds`
