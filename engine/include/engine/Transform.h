@@ -100,17 +100,18 @@ class Transform final : public Component {
     Quaternion localRotation_;
     Vec3 localScale_{1, 1, 1};
     mutable Matrix4x4 localToWorld_;
-    // The matrix's axes and its translation are made again apart: a move keeps the axes,
-    // and a transform's own turn its translation.
-    mutable bool turned_ = true;
-    mutable bool moved_ = true;
-    mutable bool localIdentity_ = false;  // no local rotation and unit scale
-    mutable bool ownAxes_ = false;
     // World rotation and inverse matrix, kept like the matrix until the pose changes.
     mutable Quaternion worldRotation_;
     mutable Matrix4x4 worldToLocal_;
+    // The matrix's axes and its translation are made again apart: a move keeps the axes,
+    // and a transform's own turn its translation. Side by side, so that a mark sets what a
+    // turn (all four) or a move (the last two) makes stale in one store.
+    mutable bool turned_ = true;
     mutable bool rotationDirty_ = true;
+    mutable bool moved_ = true;
     mutable bool inverseDirty_ = true;
+    mutable bool localIdentity_ = false;  // no local rotation and unit scale
+    mutable bool ownAxes_ = false;
     mutable bool identity_ = false;  // the world matrix is the identity
     uint64_t worldVersion_ = 1;
     uint64_t basisVersion_ = 1;

@@ -2,7 +2,7 @@
 
 namespace Engine {
 
-void ChangedTransforms::List(Transform& t) {
+void ChangedTransforms::ListGrowing(Transform& t) {
     std::vector<Transform*>& list = Items();
     list.push_back(&t);
     t.listedAt_ = uint32_t(list.size());

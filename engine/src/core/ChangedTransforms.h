@@ -45,7 +45,15 @@ struct ChangedTransforms {
 
   private:
     friend class Transform;
-    static void List(Transform& t);
+    // Every move of a watched transform lists it: the common case, room at hand, is a store
+    // and a count, made where the move is marked.
+    static void List(Transform& t) {
+        std::vector<Transform*>& list = Items();
+        if (list.size() == list.capacity()) return ListGrowing(t);
+        list.push_back(&t);
+        t.listedAt_ = uint32_t(list.size());
+    }
+    static void ListGrowing(Transform& t);
     static void Forget(Transform& t);
     static std::vector<Transform*>& Items() { return items_; }
     static inline std::vector<Transform*> items_;
