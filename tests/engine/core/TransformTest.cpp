@@ -235,3 +235,33 @@ TEST_F(TransformTest, AMoveUnderAGroupAtTheIdentityCarriesChildrenAndFollowsTheG
     for (const Transform* t : {&group, &unit, &model})
         expectPlaced(*t);
 }
+
+// A child with no turn or scale of its own takes its parent's matrix by a shorter road; it
+// must land on the full product's bits, signs of zero included.
+TEST_F(TransformTest, AChildThatOnlyMovesHasTheFullProductsBits) {
+    struct Case {
+        Vec3 parentAt;
+        Quaternion parentTurn;
+        Vec3 parentScale, childAt;
+    };
+    const Case cases[] = {
+        {{1, 2, 3}, Quaternion::Euler(0, 180, 0), {1, 1, 1}, {0, 0, 0}},
+        {{-4, 0, 0.5f}, Quaternion::Euler(90, 0, 0), {2, 1, 3}, {-0.0f, 1, -0.0f}},
+        {{0, 0, 0}, Quaternion::Euler(10, 30, 45), {-1, 2, 0.5f}, {0.25f, -7, 3}},
+        {{1e6f, -3, 2}, Quaternion::Euler(0, -90, 180), {1, 1, 1}, {1e-7f, 0, -2}},
+        {{0, 0, 0}, {}, {0, 1, 1}, {3, 0, 0}},  // a collapsed axis
+        // Zeros of either sign in the parent's matrix and in the child's position.
+        {{0, 1, 0}, {-0.0f, 0, 0, 1}, {1, 1, 1}, {2, 0, 0}},
+        {{-0.0f, 5, -0.0f}, {}, {1, 1, 1}, {-0.0f, -0.0f, -0.0f}},
+    };
+    for (const Case& k : cases) {
+        Transform& p = GameObject::Create("p")->GetTransform();
+        Transform& c = GameObject::Create("c", p)->GetTransform();
+        p.SetPosition(k.parentAt);
+        p.SetLocalRotation(k.parentTurn);
+        p.SetLocalScale(k.parentScale);
+        c.SetLocalPosition(k.childAt);
+        const Matrix4x4 expected = p.LocalToWorld() * Matrix4x4::TRS(k.childAt, {}, {1, 1, 1});
+        EXPECT_EQ(std::memcmp(&c.LocalToWorld(), &expected, sizeof expected), 0) << &k - cases;
+    }
+}
