@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ActiveAndEnabled.h"
 #include "engine/GameObject.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/Scene.h"
@@ -323,7 +324,7 @@ void NavigationSystem::OnDelayedCalls() {
     // One that walks itself meets no other: it is done in one go.
     bool crowded = false;
     for (auto& ref : agents_)
-        if (NavMeshAgent* a = ref.Get(); a && a->IsActiveAndEnabled()) {
+        if (NavMeshAgent* a = ref.Get(); a && ActiveAndEnabled(*a)) {
             SceneNav* nav = BeforeCrowd(*a);
             if (!nav) continue;
             if (a->state_->index < 0)
@@ -336,7 +337,7 @@ void NavigationSystem::OnDelayedCalls() {
         for (auto& nav : scenes_)
             if (nav.crowd->ActiveCount() > 0) nav.crowd->Update(dt);
     for (auto& ref : agents_)
-        if (NavMeshAgent* a = ref.Get(); a && a->IsActiveAndEnabled() && a->state_->index >= 0)
+        if (NavMeshAgent* a = ref.Get(); a && ActiveAndEnabled(*a) && a->state_->index >= 0)
             if (SceneNav* nav = NavOf(*a->state_)) AfterCrowd(*a, *nav, dt);
 }
 
