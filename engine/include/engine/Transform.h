@@ -40,7 +40,8 @@ class Transform final : public Component {
         return {m.m[3][0], m.m[3][1], m.m[3][2]};
     }
     void SetPosition(Vec3 p);
-    Quaternion Rotation() const;
+    // Kept until the pose turns: a read between turns (most are) is a copy.
+    Quaternion Rotation() const { return rotationDirty_ ? MakeRotation() : worldRotation_; }
     void SetRotation(Quaternion q);
     Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
@@ -86,6 +87,7 @@ class Transform final : public Component {
     void MarkChildren(unsigned char what);
     void Recompute() const;
     void Place() const;                         // the translation alone
+    Quaternion MakeRotation() const;            // the world rotation made again
     void Carry(const Matrix4x4& parent) const;  // under a local part that only moves
     // The world axes are this transform's own rotation and scale (nothing above turns or
     // scales it), so they stand square.

@@ -130,12 +130,9 @@ void Transform::SetPosition(Vec3 p) {
     SetLocalPosition(p);
 }
 
-Quaternion Transform::Rotation() const {
-    if (rotationDirty_) {
-        worldRotation_ =
-            parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
-        rotationDirty_ = false;
-    }
+Quaternion Transform::MakeRotation() const {
+    worldRotation_ = parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+    rotationDirty_ = false;
     return worldRotation_;
 }
 
