@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "engine/BoxCollider.h"
@@ -155,12 +156,13 @@ void BM_PhysicsOverlapSphereNonAlloc(benchmark::State& state) {
 BENCHMARK(BM_PhysicsOverlapSphereNonAlloc)->Arg(0)->Arg(3);
 
 // One frame of vision work: every unit has moved, then each of the two seekers runs its
-// flat box pre-test and nine linecasts (the resync of the moved colliders included).
-void BM_PhysicsRadarFrame(benchmark::State& state) {
+// flat box pre-test and casts its nine rays with `cast(apex, ends)`, which returns the hits
+// (the resync of the moved colliders included).
+template <class Cast>
+void RadarFrames(benchmark::State& state, Cast cast) {
     Level level = BuildLevel();
     long hits = 0;
     int frame = 0;
-    RaycastHit hit;
     for (auto _ : state) {
         float wobble = 0.01f * float(frame % 50);
         for (size_t u = 0; u < level.units.size(); ++u)
@@ -174,40 +176,32 @@ void BM_PhysicsRadarFrame(benchmark::State& state) {
                 Physics::CheckBox(apex + q * Vec3{0, 0, 2.25f}, {2.5f, 0, 2.25f}, q, kObstacleMask);
             Vec3 ends[9];
             ConeRays(apex, yaw, ends);
-            for (Vec3 end : ends)
-                hits += Physics::Linecast(apex, end, hit, kObstacleMask);
+            hits += cast(apex, std::span<const Vec3>(ends));
         }
         ++frame;
     }
     Finish(state, level, hits);
 }
+
+// The rays one linecast at a time.
+void BM_PhysicsRadarFrame(benchmark::State& state) {
+    RaycastHit hit;
+    RadarFrames(state, [&](Vec3 apex, std::span<const Vec3> ends) {
+        long hits = 0;
+        for (Vec3 end : ends)
+            hits += Physics::Linecast(apex, end, hit, kObstacleMask);
+        return hits;
+    });
+}
 BENCHMARK(BM_PhysicsRadarFrame);
 
-// The same frame with each seeker's nine rays cast as one fan (Physics::Linecasts), as the
-// radars cast them: the answers are the linecasts' own.
+// The rays as one fan (Physics::Linecasts), as the radars cast them: the answers are the
+// linecasts' own.
 void BM_PhysicsRadarFan(benchmark::State& state) {
-    Level level = BuildLevel();
-    long hits = 0;
-    int frame = 0;
     RaycastHit found[9];
-    for (auto _ : state) {
-        float wobble = 0.01f * float(frame % 50);
-        for (size_t u = 0; u < level.units.size(); ++u)
-            level.units[u]->SetPosition(
-                {2.0f + 4.0f * float(u % 5) + wobble, 0, 2.7f + 4.0f * float(u / 5)});
-        for (int s = 0; s < 2; ++s) {
-            float yaw = float((frame * 7 + s * 90) % 360);
-            Vec3 apex = level.units[s]->Position() + Vec3{0, 0.5f, 0};
-            Quaternion q = Quaternion::Euler(0, yaw, 0);
-            hits +=
-                Physics::CheckBox(apex + q * Vec3{0, 0, 2.25f}, {2.5f, 0, 2.25f}, q, kObstacleMask);
-            Vec3 ends[9];
-            ConeRays(apex, yaw, ends);
-            hits += Physics::Linecasts(apex, ends, found, kObstacleMask);
-        }
-        ++frame;
-    }
-    Finish(state, level, hits);
+    RadarFrames(state, [&](Vec3 apex, std::span<const Vec3> ends) {
+        return long(Physics::Linecasts(apex, ends, found, kObstacleMask));
+    });
 }
 BENCHMARK(BM_PhysicsRadarFan);
 
