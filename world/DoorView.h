@@ -3,8 +3,8 @@
 // centre line of its own box (the leaf's local x axis, from the hinge end) for a unit's
 // body; when one is there the leaf turns away from it at once, and when nobody pushes (and
 // the last pusher has gone beyond the leaf's reach) it swings back to rest in a damped
-// oscillation, at rest once the swing is below a thousandth of a degree. Every pushing step is told
-// through COLLISION with the pusher's collider.
+// oscillation, at rest once the swing is below a thousandth of a degree. Every pushing step
+// is told through COLLISION with the pusher's collider.
 //
 // The leaf turns about its transform's pivot, which must be the hinge: the box runs along
 // local +x from it.

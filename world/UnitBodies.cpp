@@ -15,8 +15,6 @@ using Engine::Vec3;
 // Room for the busiest shipped level's units and more, so that no game frame grows the lists.
 UnitBodies::UnitBodies() {
     constexpr size_t kRoom = 16;
-    _boxes.reserve(kRoom);
-    _owners.reserve(kRoom);
     _units.reserve(kRoom);
     _made.reserve(kRoom);
 }
@@ -38,16 +36,16 @@ Vec3 UnitBodies::Reach(const Engine::CapsuleCollider& body) {
 }
 
 void UnitBodies::Gather(const LevelView& level) {
-    _boxes.clear();
-    _owners.clear();
     _units.clear();
     _unknown = false;
     if (level.Id() != _level) {
         _made.clear();
         _level = level.Id();
     }
-    if (_made.size() < level.Units.size()) _made.resize(level.Units.size());
+    _made.resize(level.Units.size());
     for (size_t i = 0; i < level.Units.size(); ++i) {
+        Made& made = _made[i];
+        made.owner = nullptr;
         const UnitView* unit = level.Units[i].Get();
         if (!unit) continue;
         _units.push_back(&unit->GetGameObject());
@@ -56,13 +54,16 @@ void UnitBodies::Gather(const LevelView& level) {
             _unknown = true;
             continue;
         }
-        Made& made = _made[i];
         const Engine::Transform& t = body->GetTransform();
         const int direction = int(body->Direction());
         if (made.body != body->Id() || made.radius != body->Radius() ||
             made.height != body->Height() || made.center != body->Center() ||
             made.direction != direction) {
-            made = {body->Id(), 0, 0, body->Radius(), body->Height(), body->Center(), direction};
+            made = {.body = body->Id(),
+                    .radius = body->Radius(),
+                    .height = body->Height(),
+                    .center = body->Center(),
+                    .direction = direction};
         }
         if (made.worldVersion != t.WorldVersion()) {
             if (made.basisVersion != t.BasisVersion()) {
@@ -73,16 +74,15 @@ void UnitBodies::Gather(const LevelView& level) {
             made.box = {centre - made.reach, centre + made.reach};
             made.worldVersion = t.WorldVersion();
         }
-        _boxes.push_back(made.box);
-        _owners.push_back(&unit->GetGameObject());
+        made.owner = &unit->GetGameObject();
     }
 }
 
 bool UnitBodies::AnyNear(Vec3 centre, float radius, const Engine::GameObject* except) const {
     if (_unknown) return true;
-    for (size_t i = 0; i < _boxes.size(); ++i) {
-        if (_owners[i] == except) continue;
-        const Box& box = _boxes[i];
+    for (const Made& made : _made) {
+        if (!made.owner || made.owner == except) continue;
+        const Box& box = made.box;
         const float dx = std::max({box.lo.x - centre.x, 0.0f, centre.x - box.hi.x});
         const float dy = std::max({box.lo.y - centre.y, 0.0f, centre.y - box.hi.y});
         const float dz = std::max({box.lo.z - centre.z, 0.0f, centre.z - box.hi.z});
@@ -94,7 +94,9 @@ bool UnitBodies::AnyNear(Vec3 centre, float radius, const Engine::GameObject* ex
 bool UnitBodies::AnyAcross(Vec3 a, Vec3 b) const {
     if (_unknown) return true;
     const Vec3 d = b - a;
-    for (const Box& box : _boxes) {
+    for (const Made& made : _made) {
+        if (!made.owner) continue;
+        const Box& box = made.box;
         // The part of the segment (0..1) inside the box on each axis, narrowed axis by axis.
         float t0 = 0, t1 = 1;
         for (int i = 0; i < 3 && t0 <= t1; ++i) {

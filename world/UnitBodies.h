@@ -47,16 +47,15 @@ class UnitBodies {
         float radius = 0, height = 0;
         Engine::Vec3 center;
         int direction = -1;
-        Engine::Vec3 reach;  // half the box's size
-        Box box;
+        Engine::Vec3 reach{};  // half the box's size
+        Box box{};
+        const Engine::GameObject* owner = nullptr;  // null: no box this gathering
     };
     static Engine::Vec3 Reach(const Engine::CapsuleCollider& body);
-    // By unit, in the level's order, for the level gathered last.
+    // By unit, in the level's order, for the level gathered last; a unit without a body has
+    // no box.
     std::vector<Made> _made;
     Engine::ObjectId _level;
-    // By unit, in the level's order; a unit without a body has none.
-    std::vector<Box> _boxes;
-    std::vector<const Engine::GameObject*> _owners;
     std::vector<const Engine::GameObject*> _units;
     // A unit without a body of its own: every question is left to the query.
     bool _unknown = false;

@@ -24,7 +24,7 @@ UnitView& Required(const Engine::Ref<UnitView>& view) {
 
 EnemyController::EnemyController(UnitView& view, Injection::Context& context) {
     _view = &view;
-    view.SetOutline(nullptr);
+    Reset();
     _childContext = std::make_unique<Injection::Context>(context);
     auto injector = std::make_shared<Injection::Injector>(*_childContext);
     _childContext->InstallUnowned(*this);

@@ -31,7 +31,7 @@ class EnemyLiveState;
 class EnemyController final : public Injection::Injectable,
                               public std::enable_shared_from_this<EnemyController> {
   public:
-    // Removes any outline from the unit.
+    // Removes any outline from the unit (as Reset does).
     EnemyController(UnitView& view, Injection::Context& context);
     ~EnemyController() override;
     EnemyController(const EnemyController&) = delete;
@@ -52,9 +52,8 @@ class EnemyController final : public Injection::Injectable,
     void Reset();
     // The unit as a hider or a seeker, named "Enemy_Victim" or "Enemy", run by its live
     // state entered afresh (made on the first call); its behaviour graph starts again from
-    // its entry state. A controller owned by a
-    // shared_ptr is then held weakly by what its context fills: the graph's nodes belong to
-    // the unit and outlive it.
+    // its entry state. A controller owned by a shared_ptr is then held weakly by what its
+    // context fills: the graph's nodes belong to the unit and outlive it.
     void Live(bool isVictim);
     // Stops the live state, then the unit dies.
     void Kill();

@@ -125,22 +125,13 @@ Matrix4x4 Matrix4x4::TRS(Vec3 t, const Quaternion& r, Vec3 s) {
     const Vec3 cx = Vec3{1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)} * s.x;
     const Vec3 cy = Vec3{2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)} * s.y;
     const Vec3 cz = Vec3{2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)} * s.z;
-    out.m[0][0] = cx.x;
-    out.m[0][1] = cx.y;
-    out.m[0][2] = cx.z;
-    out.m[0][3] = 0;
-    out.m[1][0] = cy.x;
-    out.m[1][1] = cy.y;
-    out.m[1][2] = cy.z;
-    out.m[1][3] = 0;
-    out.m[2][0] = cz.x;
-    out.m[2][1] = cz.y;
-    out.m[2][2] = cz.z;
-    out.m[2][3] = 0;
-    out.m[3][0] = t.x;
-    out.m[3][1] = t.y;
-    out.m[3][2] = t.z;
-    out.m[3][3] = 1;
+    const Vec3 columns[4] = {cx, cy, cz, t};
+    for (int c = 0; c < 4; ++c) {
+        out.m[c][0] = columns[c].x;
+        out.m[c][1] = columns[c].y;
+        out.m[c][2] = columns[c].z;
+        out.m[c][3] = c == 3 ? 1.0f : 0.0f;
+    }
     return out;
 }
 

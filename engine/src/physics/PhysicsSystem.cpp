@@ -428,9 +428,10 @@ void PhysicsSystem::CastFan(const Vec3* directions, const float* lengths, size_t
             found[k] = Raycast(origin, d, lengths[k], fanMask_, fanTriggers_, *hits[k]);
             continue;
         }
-        ix[m] = d.x == 0.0f ? 1e30f : 1.0f / d.x;
-        iy[m] = d.y == 0.0f ? 1e30f : 1.0f / d.y;
-        iz[m] = d.z == 0.0f ? 1e30f : 1.0f / d.z;
+        const Segment segment(origin, d);
+        ix[m] = segment.inv[0];
+        iy[m] = segment.inv[1];
+        iz[m] = segment.inv[2];
         best[m] = lengths[k];
         nearest[m] = nullptr;
         ray[m++] = k;
@@ -499,10 +500,7 @@ template <class Visit>
 void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool triggers,
                                     Visit visit) {
     Sync();
-    // A sphere's box as WorldBounds makes it, without the call: coins ask every frame.
-    Bounds reach = query.kind == WorldShape::Kind::Sphere
-                       ? Bounds{query.center, {query.radius, query.radius, query.radius}}
-                       : WorldBounds(query);
+    Bounds reach = WorldBounds(query);
     reach.extents += Vec3{kTouchTolerance, kTouchTolerance, kTouchTolerance};
     const btDbvtVolume volume = Volume(reach);
     // Every collider whose tree box meets the query's box is kept as the region's

@@ -57,8 +57,7 @@ bool Inside(const WorldShape& s, D3 p) {
             const double r = s.radius, halfSeg = s.halfSegment;
             const int axis = s.axis;
             double along = std::clamp(p[axis], -halfSeg, halfSeg);
-            D3 nearest =
-                axis == 0 ? D3(along, 0, 0) : (axis == 1 ? D3(0, along, 0) : D3(0, 0, along));
+            D3 nearest = WithAxis(D3(0, 0, 0), axis, along);
             D3 off = p - nearest;
             double rt = r + kTouchTolerance;
             return Dot(off, off) <= rt * rt;
@@ -119,7 +118,7 @@ bool RayCapsule(const RayStart& start, D3 p, D3 d, double r, double halfSeg, int
     t = best;
     D3 hit = p + d * t;
     double y = std::clamp(hit[axis], -halfSeg, halfSeg);
-    D3 core = axis == 0 ? D3(y, 0, 0) : (axis == 1 ? D3(0, y, 0) : D3(0, 0, y));
+    D3 core = WithAxis(D3(0, 0, 0), axis, y);
     n = (hit - core) * (r > 0 ? 1.0 / r : 0.0);
     return true;
 }
@@ -217,30 +216,21 @@ bool IntersectRayFrom(const WorldShape& s, const RayStart& start, Vec3 direction
     return true;
 }
 
-Bounds WorldBounds(const WorldShape& s) {
+Bounds TurnedBounds(const WorldShape& s) {
     Bounds b;
     b.center = s.center;
-    switch (s.kind) {
-        case WorldShape::Kind::Box: {
-            Vec3 ax = s.axes[0], ay = s.axes[1], az = s.axes[2];
-            Vec3 h = s.halfExtents;
-            b.extents = {std::abs(ax.x) * h.x + std::abs(ay.x) * h.y + std::abs(az.x) * h.z,
-                         std::abs(ax.y) * h.x + std::abs(ay.y) * h.y + std::abs(az.y) * h.z,
-                         std::abs(ax.z) * h.x + std::abs(ay.z) * h.y + std::abs(az.z) * h.z};
-            break;
-        }
-        case WorldShape::Kind::Sphere:
-            b.extents = {s.radius, s.radius, s.radius};
-            break;
-        case WorldShape::Kind::Capsule: {
-            Vec3 local;
-            (s.axis == 0 ? local.x : (s.axis == 1 ? local.y : local.z)) = s.halfSegment;
-            Vec3 a = s.ToWorld(local);
-            b.extents = {std::abs(a.x) + s.radius, std::abs(a.y) + s.radius,
-                         std::abs(a.z) + s.radius};
-            break;
-        }
+    if (s.kind == WorldShape::Kind::Capsule) {
+        Vec3 local;
+        (s.axis == 0 ? local.x : (s.axis == 1 ? local.y : local.z)) = s.halfSegment;
+        Vec3 a = s.ToWorld(local);
+        b.extents = {std::abs(a.x) + s.radius, std::abs(a.y) + s.radius, std::abs(a.z) + s.radius};
+        return b;
     }
+    Vec3 ax = s.axes[0], ay = s.axes[1], az = s.axes[2];
+    Vec3 h = s.halfExtents;
+    b.extents = {std::abs(ax.x) * h.x + std::abs(ay.x) * h.y + std::abs(az.x) * h.z,
+                 std::abs(ax.y) * h.x + std::abs(ay.y) * h.y + std::abs(az.y) * h.z,
+                 std::abs(ax.z) * h.x + std::abs(ay.z) * h.y + std::abs(az.z) * h.z};
     return b;
 }
 

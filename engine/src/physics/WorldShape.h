@@ -56,6 +56,14 @@ RayStart StartOf(const WorldShape& shape, Vec3 origin);
 bool IntersectRayFrom(const WorldShape& shape, const RayStart& start, Vec3 direction, float maxT,
                       float& t, Vec3& normal);
 
-Bounds WorldBounds(const WorldShape& shape);
+// The world box of a box or a capsule; spheres are made by WorldBounds itself.
+Bounds TurnedBounds(const WorldShape& shape);
+// The shape's world box. A sphere's is made here, inline: overlap queries ask for theirs on
+// every call.
+inline Bounds WorldBounds(const WorldShape& shape) {
+    if (shape.kind == WorldShape::Kind::Sphere)
+        return {shape.center, {shape.radius, shape.radius, shape.radius}};
+    return TurnedBounds(shape);
+}
 
 }  // namespace Engine

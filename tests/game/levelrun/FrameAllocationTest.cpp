@@ -169,7 +169,9 @@ TEST(FrameAllocation, FramesOfAHideAndASeekGameAllocateNothingButTheirCatchesAnd
         EXPECT_GE(world.coins, 1);
         EXPECT_GE(world.sounds, 1);
         EXPECT_GT(world.doorPushes, 0);
-        if (seek) EXPECT_GT(world.marks, 0) << "footstep marks showed";
+        if (seek) {
+            EXPECT_GT(world.marks, 0) << "footstep marks showed";
+        }
         EXPECT_GT(frames.quiet, 60 * 20);
         EXPECT_EQ(frames.withAllocations, 0) << frames.allocations << " allocations";
         EXPECT_EQ(TestSupport::GameHarness::Count("end show True") +

@@ -46,7 +46,9 @@ TEST_P(CoinsCollected, GoOnceToTheUnitOnTheCoinCountOnTheHudForThePlayerAndSound
     if (!c.seek) NoSeeker();
     Press(c.seek ? kSeek : kHide);
     // The player's seeker comes after the start delay of a seek game.
-    if (c.seek) ASSERT_TRUE(RunUntil([] { return Manager().Player() != nullptr; }, 5));
+    if (c.seek) {
+        ASSERT_TRUE(RunUntil([] { return Manager().Player() != nullptr; }, 5));
+    }
     game.Frames(1);
     coins.clear();
     sounds.clear();

@@ -87,7 +87,9 @@ TEST_P(DoorPushes, AreHeardOnEveryPushingStepFromAHiderAndNeverFromASeeker) {
     Start();
     if (!seek) NoSeeker();
     Press(seek ? kSeek : kHide);
-    if (seek) ASSERT_TRUE(RunUntil([] { return Manager().Player() != nullptr; }, 5));
+    if (seek) {
+        ASSERT_TRUE(RunUntil([] { return Manager().Player() != nullptr; }, 5));
+    }
     ListenForThePlayer();
     PushWithThePlayer();
     ASSERT_GE(pushes, 1);
