@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -30,5 +31,16 @@ struct NearestProbe {
 };
 NearestProbe NearestWide(const Scene& scene, Vec3 p, float horizontal);
 NearestProbe NearestWithin(const Scene& scene, Vec3 p, float horizontal);
+
+// A path search on `scene`'s mesh between the mesh points nearest `from` and `to` (within
+// 2 m), as walkers search or as one search with the whole node budget: the polygons, the
+// search's status bits and, for the one search, the nodes it opened; no polygons when
+// either point is off the mesh.
+struct PathProbe {
+    std::vector<uint64_t> polys;
+    uint32_t status = 0;
+    int nodes = 0;
+};
+PathProbe SearchPath(const Scene& scene, Vec3 from, Vec3 to, bool wholeBudget);
 
 }  // namespace Engine::Nav

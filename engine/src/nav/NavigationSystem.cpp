@@ -1,5 +1,7 @@
 #include "nav/NavigationSystem.h"
 
+#include <DetourNode.h>
+
 #include <algorithm>
 
 #include "engine/Scene.h"
@@ -92,6 +94,24 @@ NearestProbe NearestWithin(const Scene& scene, Vec3 p, float horizontal) {
     return Probe(scene, [&](SceneNavMesh& m, NearestPoint& near) {
         return m.FindNearestWithin(p, horizontal, near);
     });
+}
+
+PathProbe SearchPath(const Scene& scene, Vec3 from, Vec3 to, bool wholeBudget) {
+    PathProbe out;
+    auto* nav = Runtime::TryGet<NavigationSystem>();
+    SceneNavMesh* mesh = nav ? nav->Find(scene) : nullptr;
+    NearestPoint a, b;
+    if (!mesh || !mesh->FindNearestWithin(from, 2, a) || !mesh->FindNearestWithin(to, 2, b))
+        return out;
+    std::vector<dtPolyRef> path(256);
+    int count = 0;
+    dtNavMeshQuery& whole = mesh->Query();
+    out.status = wholeBudget ? whole.findPath(a.ref, b.ref, &a.point.x, &b.point.x, &mesh->Filter(),
+                                              path.data(), &count, 256)
+                             : mesh->FindPath(a.ref, a.point, b, path.data(), count, 256);
+    out.polys.assign(path.begin(), path.begin() + count);
+    if (wholeBudget) out.nodes = whole.getNodePool()->getNodeCount();
+    return out;
 }
 
 size_t MeshCount() {

@@ -12,7 +12,9 @@ std::unique_ptr<SceneNavMesh> SceneNavMesh::Bake(const NavMeshBakeInput& input,
     std::unique_ptr<SceneNavMesh> m(new SceneNavMesh());
     m->mesh_ = BuildNavMesh(input, owner);
     m->query_.reset(dtAllocNavMeshQuery());
-    if (!m->query_ || dtStatusFailed(m->query_->init(m->mesh_.get(), kMaxNodes)))
+    m->quickQuery_.reset(dtAllocNavMeshQuery());
+    if (!m->query_ || dtStatusFailed(m->query_->init(m->mesh_.get(), kMaxNodes)) ||
+        !m->quickQuery_ || dtStatusFailed(m->quickQuery_->init(m->mesh_.get(), kQuickNodes)))
         throw NavMeshBakeError("Nav mesh bake of scene \"" + std::string(owner) +
                                "\": the query object could not be set up");
     m->filter_.setIncludeFlags(kWalkableFlag);
@@ -98,6 +100,13 @@ Vec3 SceneNavMesh::MoveAlongSurface(const NearestPoint& start, Vec3 to, dtPolyRe
 
 dtStatus SceneNavMesh::FindPath(dtPolyRef startPoly, Vec3 start, const NearestPoint& end,
                                 dtPolyRef* path, int& count, int maxPath) {
+    // A search that never runs out of nodes opens the same nodes in the same order whatever
+    // the pool's size, so the small pool's answer is the large one's; one that ran out is
+    // searched again with the whole budget.
+    count = 0;
+    const dtStatus quick = quickQuery_->findPath(startPoly, end.ref, &start.x, &end.point.x,
+                                                 &filter_, path, &count, maxPath);
+    if (!(quick & DT_OUT_OF_NODES)) return quick;
     count = 0;
     return query_->findPath(startPoly, end.ref, &start.x, &end.point.x, &filter_, path, &count,
                             maxPath);

@@ -43,7 +43,8 @@ class SceneNavMesh {
     // `endPoly`, when given, receives the polygon the walk ends on.
     Vec3 MoveAlongSurface(const NearestPoint& start, Vec3 to, dtPolyRef* endPoly = nullptr);
     // A* from `start` (on polygon `startPoly`) toward `end`: at most `maxPath` polygons into
-    // `path`, `count` of them; the status tells a partial result and why.
+    // `path`, `count` of them; the status tells a partial result and why. The same path as
+    // one search with the whole node budget gives.
     dtStatus FindPath(dtPolyRef startPoly, Vec3 start, const NearestPoint& end, dtPolyRef* path,
                       int& count, int maxPath);
     // The path pulled tight from `from` to `to` through `path`: points (x, y, z each), the
@@ -63,10 +64,14 @@ class SceneNavMesh {
     bool Nearest(Vec3 p, Vec3 halfExtents, NearestPoint& out) const;
     // Nodes one search may open: enough to cross a large level of rooms.
     static constexpr int kMaxNodes = 8192;
+    // Most searches open a few hundred nodes: a pool this size is tried first, as every
+    // search starts by clearing its pool's table, which grows with the pool.
+    static constexpr int kQuickNodes = 1024;
     static constexpr int kMaxVisited = 64;
 
     NavMeshPtr mesh_;
     QueryPtr query_;
+    QueryPtr quickQuery_;  // kQuickNodes, for FindPath alone
     dtQueryFilter filter_;
     float agentRadius_ = 0, agentHeight_ = 0, cellSize_ = 0;
     std::array<dtPolyRef, kMaxVisited> visited_{};
