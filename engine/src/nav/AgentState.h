@@ -33,6 +33,7 @@ struct AgentState {
     float heading = 0;  // the heading the update last left the transform at
     Vec3 travel;        // a velocity the agent had, and the heading it points at
     float travelHeading = 0;
+    uint32_t travelTurns = 0;     // the walker's Turns() when travel was last compared; 0: none
     bool faces = false;           // the heading is within a still turn of the travel heading
     uint64_t writtenVersion = 0;  // the transform's version after that write
 

@@ -169,21 +169,20 @@ bool NavigationSystem::Join(NavMeshAgent& agent) {
 // JoinOrWait, BeforeCrowd and AfterCrowd run for every agent in every frame and are made
 // part of the frame loop: as calls, passing and reloading their state cost more than a
 // walking agent's step itself.
-[[gnu::always_inline]] inline bool NavigationSystem::JoinOrWait(NavMeshAgent& agent) {
+[[gnu::always_inline]] inline SceneNav* NavigationSystem::JoinOrWait(NavMeshAgent& agent) {
     AgentState& s = *agent.state_;
     // Joined once, it waits for nothing (a failed join clears it). Still where it joined, as
     // in most updates, it has nothing to do: Join's own first test, without the call.
     if (s.joined) {
-        if (s.scene == agent.GetGameObject().GetScene().Id() && NavOf(s) &&
-            (s.index < 0) == WalksItself(agent))
-            return true;
-        return Join(agent);
+        if (s.scene == agent.GetGameObject().GetScene().Id())
+            if (SceneNav* nav = NavOf(s); nav && (s.index < 0) == WalksItself(agent)) return nav;
+        return Join(agent) ? NavOf(s) : nullptr;
     }
     if (s.retryWait > 0 && updates_ < s.retryAt &&
         agent.GetTransform().WorldVersion() == s.failedAtVersion &&
         nextGeneration_ == s.failedAtGeneration)
-        return false;
-    return Join(agent);
+        return nullptr;
+    return Join(agent) ? NavOf(s) : nullptr;
 }
 
 bool NavigationSystem::RequestPath(NavMeshAgent& agent, Vec3 target) {
@@ -222,7 +221,8 @@ bool NavigationSystem::Place(NavMeshAgent& agent, Vec3 position) {
 
 [[gnu::always_inline]] inline SceneNav* NavigationSystem::BeforeCrowd(NavMeshAgent& agent) {
     AgentState& s = *agent.state_;
-    if (!JoinOrWait(agent)) return nullptr;
+    SceneNav* nav = JoinOrWait(agent);
+    if (!nav) return nullptr;
     Transform& t = agent.GetTransform();
     // Untouched since the update wrote it, the transform stands where the agent does.
     if (t.WorldVersion() != s.writtenVersion) {
@@ -231,39 +231,43 @@ bool NavigationSystem::Place(NavMeshAgent& agent, Vec3 position) {
         if (moved > kSlideLimit) {
             Leave(s);
             if (!Join(agent)) return nullptr;
+            nav = NavOf(s);
         } else if (moved > kMovedOutside) {
-            const Vec3 slid = s.index >= 0 ? CrowdOf(s)->Slide(s.index, at)
-                                           : s.walker->Slide(*NavOf(s)->mesh, at);
+            const Vec3 slid =
+                s.index >= 0 ? nav->crowd->Slide(s.index, at) : s.walker->Slide(*nav->mesh, at);
             const Vec3 placed{slid.x, at.y, slid.z};
             if (!(placed == at)) t.SetPosition(placed);
             s.lastWritten = placed;
         }
     }
-    SceneNav* nav = NavOf(s);
     if (s.index >= 0) nav->crowd->Configure(s.index, SettingsOf(agent));
     return nav;
 }
 
+// A crowd's agent reads what the crowd made of it; one that walks itself takes its step here.
+template <bool kCrowd>
 [[gnu::always_inline]] inline void NavigationSystem::AfterCrowd(NavMeshAgent& agent, SceneNav& nav,
                                                                 float dt) {
     AgentState& s = *agent.state_;
     Vec3 position, velocity, facing;
     bool pending = false, valid = false;
-    SceneCrowd* crowd = s.index >= 0 ? nav.crowd.get() : nullptr;
-    if (crowd) {
+    SceneCrowd* crowd = nullptr;
+    Walker* walker = nullptr;
+    if constexpr (kCrowd) {
+        crowd = nav.crowd.get();
         const dtCrowdAgent& ag = crowd->Agent(s.index);
         position = {ag.npos[0], ag.npos[1], ag.npos[2]};
         velocity = facing = {ag.vel[0], 0, ag.vel[2]};
         pending = crowd->Pending(s.index);
         valid = ag.targetState == DT_CROWDAGENT_TARGET_VALID;
     } else {
-        Walker& w = *s.walker;
-        w.Update(*nav.mesh, {agent.speed(), agent.acceleration(), agent.isStopped()}, dt);
-        position = w.Position();
-        velocity = w.Velocity();
-        facing = w.Direction();
-        pending = w.Pending();
-        valid = w.HasPath();
+        walker = s.walker.get();
+        walker->Update(*nav.mesh, {agent.speed(), agent.acceleration(), agent.isStopped()}, dt);
+        position = walker->Position();
+        velocity = walker->Velocity();
+        facing = walker->Direction();
+        pending = walker->Pending();
+        valid = walker->HasPath();
     }
     Transform& t = agent.GetTransform();
     // The heading this update wrote last stands while nobody else moved the transform;
@@ -279,9 +283,18 @@ bool NavigationSystem::Place(NavMeshAgent& agent, Vec3 position) {
         s.faces = false;
     }
     if (velocity.x * velocity.x + velocity.z * velocity.z > 1e-6f && dt > 0) {
-        // Walking a straight stretch, the direction (and so the heading) stays the same.
-        if (facing.x * s.travel.z != facing.z * s.travel.x ||
-            facing.x * s.travel.x + facing.z * s.travel.z <= 0) {
+        // Walking a straight stretch, the direction (and so the heading) stays the same. A
+        // walker's direction that has not changed since it was last compared compares the
+        // same again: a unit vector is parallel to, and points along, itself.
+        bool compare = true;
+        if constexpr (!kCrowd) {
+            compare = s.travelTurns != walker->Turns();
+            s.travelTurns = walker->Turns();
+        } else {
+            s.travelTurns = 0;
+        }
+        if (compare && (facing.x * s.travel.z != facing.z * s.travel.x ||
+                        facing.x * s.travel.x + facing.z * s.travel.z <= 0)) {
             s.travel = facing;
             s.travelHeading = std::atan2(facing.x, facing.z) * kRad2Deg;
             s.faces = false;
@@ -304,15 +317,20 @@ bool NavigationSystem::Place(NavMeshAgent& agent, Vec3 position) {
         s.remaining = Distance2D(now, s.destination);
         return;
     }
-    if (valid) s.remaining = crowd ? crowd->RemainingPath(s.index) : s.walker->Remaining();
+    if (valid) {
+        if constexpr (kCrowd)
+            s.remaining = crowd->RemainingPath(s.index);
+        else
+            s.remaining = walker->Remaining();
+    }
     // No path at all: the walk ends where the agent stands.
     if (!valid || s.remaining <= std::max(agent.stoppingDistance(), kArrived)) {
         s.arrived = true;
         s.remaining = 0;
-        if (crowd)
+        if constexpr (kCrowd)
             crowd->StopAt(s.index);
         else
-            s.walker->Drop();
+            walker->Drop();
     }
 }
 
@@ -328,7 +346,7 @@ void NavigationSystem::OnDelayedCalls() {
             SceneNav* nav = BeforeCrowd(*a);
             if (!nav) continue;
             if (a->state_->index < 0)
-                AfterCrowd(*a, *nav, dt);
+                AfterCrowd<false>(*a, *nav, dt);
             else
                 crowded = true;
         }
@@ -338,7 +356,7 @@ void NavigationSystem::OnDelayedCalls() {
             if (nav.crowd->ActiveCount() > 0) nav.crowd->Update(dt);
     for (auto& ref : agents_)
         if (NavMeshAgent* a = ref.Get(); a && ActiveAndEnabled(*a) && a->state_->index >= 0)
-            if (SceneNav* nav = NavOf(*a->state_)) AfterCrowd(*a, *nav, dt);
+            if (SceneNav* nav = NavOf(*a->state_)) AfterCrowd<true>(*a, *nav, dt);
 }
 
 AgentState::~AgentState() {

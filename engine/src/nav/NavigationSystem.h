@@ -59,10 +59,12 @@ class NavigationSystem final : public Subsystem {
     void OnSceneUnloading(Scene& scene) override;
 
   private:
-    // Joins an agent that is not on the mesh, unless it is waiting after a failure.
-    bool JoinOrWait(NavMeshAgent& agent);
+    // Joins an agent that is not on the mesh, unless it is waiting after a failure; the
+    // agent's scene mesh once it is on it.
+    SceneNav* JoinOrWait(NavMeshAgent& agent);
     // The agent's scene mesh once it is on it (null when it cannot be put there).
     SceneNav* BeforeCrowd(NavMeshAgent& agent);
+    template <bool kCrowd>
     void AfterCrowd(NavMeshAgent& agent, SceneNav& nav, float dt);
     SceneNav* FindNav(ObjectId scene);
 

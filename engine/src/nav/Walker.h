@@ -41,6 +41,8 @@ class Walker {
     Vec3 Velocity() const { return velocity_; }
     // The way it walks, unit length: the same from frame to frame along a straight stretch.
     Vec3 Direction() const { return direction_; }
+    // Grows whenever Direction changes.
+    uint32_t Turns() const { return turns_; }
     bool Pending() const { return pending_; }
     bool HasPath() const { return hasPath_; }
     // Along the path to its end (the reachable point nearest the target); beyond the end of a
@@ -62,6 +64,7 @@ class Walker {
     Vec3 direction_;
     float speed_ = 0;
     int headingFor_ = -1;  // the corner direction_ leads to; -1 when it is to be found again
+    uint32_t turns_ = 1;
 
     bool pending_ = false;
     bool hasPath_ = false;
@@ -115,6 +118,7 @@ inline void Walker::Update(SceneNavMesh& mesh, const Motion& m, float dt) {
             const Vec3 d = (corner - position_) / length;
             direction_ = Vec3{d.x, 0, d.z};
             headingFor_ = next_;
+            ++turns_;
         }
         aimed = aimed || length > 0;
         if (length <= step) {
