@@ -73,7 +73,8 @@ class NavMeshAgent final : public Behaviour {
     bool isStopped() const { return stopped_; }
     void SetIsStopped(bool stopped);
 
-    float remainingDistance() const;
+    // Read by walking scripts every frame: kept up to date by the navigation system.
+    float remainingDistance() const { return remaining_; }
     bool pathPending() const;
     bool hasPath() const;
     Vec3 velocity() const;
@@ -100,6 +101,7 @@ class NavMeshAgent final : public Behaviour {
     float radius_ = 0.3f;
     float height_ = 2;
     bool stopped_ = false;
+    float remaining_ = 0;  // 0 unless walking to a destination
     ObstacleAvoidance avoidance_ = ObstacleAvoidance::Medium;
     std::unique_ptr<Nav::AgentState> state_;  // crowd membership and path progress
 };

@@ -26,9 +26,8 @@ struct AgentState {
 
     bool hasDestination = false;
     bool arrived = false;
-    Vec3 requested;    // as asked for
-    Vec3 destination;  // the mesh point planned to
-    float remaining = 0;
+    Vec3 requested;     // as asked for
+    Vec3 destination;   // the mesh point planned to
     Vec3 lastWritten;   // where the update last put the transform
     float heading = 0;  // the heading the update last left the transform at
     Vec3 travel;        // a velocity the agent had, and the heading it points at

@@ -54,7 +54,7 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
     s.hasDestination = true;
     s.arrived = false;
     const Vec3 at = GetTransform().Position();
-    s.remaining = std::hypot(at.x - target.x, at.z - target.z);
+    remaining_ = std::hypot(at.x - target.x, at.z - target.z);
     return false;
 }
 
@@ -70,12 +70,7 @@ void NavMeshAgent::ResetPath() {
     }
     s.hasDestination = false;
     s.arrived = false;
-    s.remaining = 0;
-}
-
-float NavMeshAgent::remainingDistance() const {
-    const Nav::AgentState& s = *state_;
-    return s.hasDestination && !s.arrived ? s.remaining : 0;
+    remaining_ = 0;
 }
 
 bool NavMeshAgent::pathPending() const {
@@ -144,7 +139,7 @@ void NavMeshAgent::OnDisable() {
     }
     state_->hasDestination = false;
     state_->arrived = false;
-    state_->remaining = 0;
+    remaining_ = 0;
 }
 
 void NavMeshAgent::OnDestroy() {

@@ -161,7 +161,7 @@ bool NavigationSystem::Join(NavMeshAgent& agent) {
     // no longer has a mesh near it ends the walk where the agent stands.
     if (s.hasDestination && !s.arrived && !RequestPath(agent, s.requested)) {
         s.arrived = true;
-        s.remaining = 0;
+        agent.remaining_ = 0;
     }
     return true;
 }
@@ -203,7 +203,7 @@ bool NavigationSystem::RequestPath(NavMeshAgent& agent, Vec3 target) {
     s.destination = near.point;
     s.hasDestination = true;
     s.arrived = false;
-    s.remaining = Distance2D(agent.GetTransform().Position(), near.point);
+    agent.remaining_ = Distance2D(agent.GetTransform().Position(), near.point);
     return true;
 }
 
@@ -249,25 +249,17 @@ template <bool kCrowd>
 [[gnu::always_inline]] inline void NavigationSystem::AfterCrowd(NavMeshAgent& agent, SceneNav& nav,
                                                                 float dt) {
     AgentState& s = *agent.state_;
-    Vec3 position, velocity, facing;
-    bool pending = false, valid = false;
     SceneCrowd* crowd = nullptr;
     Walker* walker = nullptr;
+    Vec3 position;
     if constexpr (kCrowd) {
         crowd = nav.crowd.get();
-        const dtCrowdAgent& ag = crowd->Agent(s.index);
-        position = {ag.npos[0], ag.npos[1], ag.npos[2]};
-        velocity = facing = {ag.vel[0], 0, ag.vel[2]};
-        pending = crowd->Pending(s.index);
-        valid = ag.targetState == DT_CROWDAGENT_TARGET_VALID;
+        const float* p = crowd->Agent(s.index).npos;
+        position = {p[0], p[1], p[2]};
     } else {
         walker = s.walker.get();
         walker->Update(*nav.mesh, {agent.speed(), agent.acceleration(), agent.isStopped()}, dt);
         position = walker->Position();
-        velocity = walker->Velocity();
-        facing = walker->Direction();
-        pending = walker->Pending();
-        valid = walker->HasPath();
     }
     Transform& t = agent.GetTransform();
     // The heading this update wrote last stands while nobody else moved the transform;
@@ -278,6 +270,20 @@ template <bool kCrowd>
     if (!(now == at)) t.SetPosition(now);
     s.lastWritten = now;
 
+    // Read after the write, so that nothing of it is held across the call.
+    Vec3 velocity, facing;
+    bool pending = false, valid = false;
+    if constexpr (kCrowd) {
+        const dtCrowdAgent& ag = crowd->Agent(s.index);
+        velocity = facing = {ag.vel[0], 0, ag.vel[2]};
+        pending = crowd->Pending(s.index);
+        valid = ag.targetState == DT_CROWDAGENT_TARGET_VALID;
+    } else {
+        velocity = walker->Velocity();
+        facing = walker->Direction();
+        pending = walker->Pending();
+        valid = walker->HasPath();
+    }
     if (!untouched) {
         s.heading = Heading(t);
         s.faces = false;
@@ -314,19 +320,19 @@ template <bool kCrowd>
 
     if (!s.hasDestination || s.arrived) return;
     if (pending) {
-        s.remaining = Distance2D(now, s.destination);
+        agent.remaining_ = Distance2D(now, s.destination);
         return;
     }
     if (valid) {
         if constexpr (kCrowd)
-            s.remaining = crowd->RemainingPath(s.index);
+            agent.remaining_ = crowd->RemainingPath(s.index);
         else
-            s.remaining = walker->Remaining();
+            agent.remaining_ = walker->Remaining();
     }
     // No path at all: the walk ends where the agent stands.
-    if (!valid || s.remaining <= std::max(agent.stoppingDistance(), kArrived)) {
+    if (!valid || agent.remaining_ <= std::max(agent.stoppingDistance(), kArrived)) {
         s.arrived = true;
-        s.remaining = 0;
+        agent.remaining_ = 0;
         if constexpr (kCrowd)
             crowd->StopAt(s.index);
         else
