@@ -1,10 +1,10 @@
 #include "ads/AdsController.h"
 
-#include <sstream>
 #include <string>
 #include <utility>
 
 #include "ads/AdUnitIds.h"
+#include "ads/AmountText.h"
 #include "ads/AppOpenAdManager.h"
 #include "core/Log.h"
 #include "engine/GameObject.h"
@@ -21,13 +21,6 @@ using namespace Engine::Ads;
 
 bool AdsRemoved() {
     return Engine::Preferences::GetInt(AdsController::kRemoveAdsKey) != 0;
-}
-
-// As the network's amounts read: 10, 2.5.
-std::string Amount(double amount) {
-    std::ostringstream out;
-    out << amount;
-    return out.str();
 }
 
 // Handlers run from the service's queue: one that outlives the controller does nothing.
@@ -100,7 +93,7 @@ void AdsController::OnSdkInitialized() {
 }
 
 void AdsController::OnAppStateChanged(AppState state) {
-    Log::Info("App State is " + std::string(AppStateName(state)));
+    Log::Info({"App State is ", AppStateName(state)});
     if (state == AppState::Foreground) AppOpenAdManager::Instance().ShowAdIfAvailable();
 }
 
@@ -132,7 +125,7 @@ void AdsController::RequestInterstitial() {
     interstitial = Interstitial::Create(interstitialId);
     interstitial->onLoaded.Add([] { Log::Info("HandleAdLoaded event received"); });
     interstitial->onLoadFailed.Add([](const Error& error) {
-        Log::Info("HandleFailedToReceiveAd event received with message: " + error.message);
+        Log::Info({"HandleFailedToReceiveAd event received with message: ", error.message});
     });
     interstitial->onOpening.Add([] { Log::Info("HandleAdOpening event received"); });
     // One interstitial is always loading or ready: the next is asked for as this one goes.
@@ -152,8 +145,8 @@ void AdsController::CreateAndLoadRewardedAd() {
     rewardedAd->onLoaded.Add([] { Log::Info("HandleRewardedAdLoaded event received"); });
     // A fresh one is ready for the next time as soon as this one has paid out.
     rewardedAd->onRewardEarned.Add(While(this, [](AdsController& c, const Reward& reward) {
-        Log::Info("HandleRewardedAdRewarded event received for " + Amount(reward.amount) + " " +
-                  reward.type);
+        Log::Info({"HandleRewardedAdRewarded event received for ", AmountText(reward.amount).View(),
+                   " ", reward.type});
         c.CreateAndLoadRewardedAd();
     }));
     rewardedAd->onClosed.Add([] { Log::Info("HandleRewardedAdClosed event received"); });
@@ -162,7 +155,7 @@ void AdsController::CreateAndLoadRewardedAd() {
 
 void AdsController::UserChoseToWatchRewardAd() {
     const bool loaded = rewardedAd && rewardedAd->IsLoaded();
-    Log::Info(std::string("is loaded reklama ") + (loaded ? "True" : "False"));
+    Log::Info({"is loaded reklama ", loaded ? "True" : "False"});
     // The service shows nothing when it is not loaded.
     if (rewardedAd) rewardedAd->Show();
 }

@@ -22,7 +22,7 @@ void AppOpenAdManager::LoadAd() {
         controller->appOpenId, Engine::Ads::Orientation::Portrait,
         [this](std::shared_ptr<Engine::Ads::AppOpen> ad, std::optional<Engine::Ads::Error> error) {
             if (error) {
-                Log::Info("Failed to load the ad. (reason: " + error->message + ")");
+                Log::Info({"Failed to load the ad. (reason: ", error->message, ")"});
                 return;
             }
             _ad = std::move(ad);
@@ -67,8 +67,8 @@ void AppOpenAdManager::Subscribe(Engine::Ads::AppOpen& ad) {
     });
     ad.onImpression.Add([] { Log::Info("Recorded ad impression"); });
     ad.onPaid.Add([](const Engine::Ads::PaidValue& paid) {
-        Log::Info("Received paid event. (currency: " + paid.currencyCode +
-                  ", value: " + std::to_string(paid.valueMicros));
+        const std::string value = std::to_string(paid.valueMicros);  // in place: 15 digits
+        Log::Info({"Received paid event. (currency: ", paid.currencyCode, ", value: ", value});
     });
 }
 

@@ -11,6 +11,10 @@ void Log::Info(std::string_view message) {
     Engine::LogConsole::Info(message);
 }
 
+void Log::Info(std::initializer_list<std::string_view> pieces) {
+    Engine::LogConsole::Info(pieces);
+}
+
 void Log::Exception(const std::exception& exception) {
     // The same form as the errors the frame loop logs.
     Engine::LogConsole::Exception(Core::DemangledName(typeid(exception)), exception.what());

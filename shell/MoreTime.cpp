@@ -1,9 +1,9 @@
 #include "shell/MoreTime.h"
 
-#include <sstream>
 #include <string>
 
 #include "ads/AdsController.h"
+#include "ads/AmountText.h"
 #include "core/Log.h"
 #include "engine/GameObject.h"
 #include "engine/ads/FullScreenAd.h"
@@ -51,9 +51,8 @@ void MoreTime::Unsubscribe() {
 }
 
 void MoreTime::HandleUserEarnedReward(const Engine::Ads::Reward& reward) {
-    std::ostringstream amount;
-    amount << reward.amount;
-    Log::Info("HandleRewardedAdRewarded event received for " + amount.str() + " " + reward.type);
+    Log::Info({"HandleRewardedAdRewarded event received for ", AmountText(reward.amount).View(),
+               " ", reward.type});
     // The controller has usually put a fresh advertisement in place of this one already:
     // then the handler stays on the spent one, which pays no more.
     if (const AdsController* ads = AdsController::obj.Get())

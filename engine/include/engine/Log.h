@@ -3,6 +3,7 @@
 // headless runner) and, unless muted, to stderr.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,13 +18,18 @@ struct LogEntry {
 };
 
 class LogConsole {
-public:
+  public:
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    // One entry of `pieces` one after the other, joined in the entry's own storage.
+    static void Info(std::initializer_list<std::string_view> pieces) {
+        Write(LogLevel::Info, pieces);
+    }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
     // An error raised by game code: its type name and message.
     static void Exception(std::string_view typeName, std::string_view message);
-    static void Write(LogLevel level, std::string_view text);
+    static void Write(LogLevel level, std::string_view text) { Write(level, {text}); }
+    static void Write(LogLevel level, std::initializer_list<std::string_view> pieces);
 
     static const std::vector<LogEntry>& Entries();
     static void Clear();

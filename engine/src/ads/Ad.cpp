@@ -8,23 +8,65 @@
 namespace Engine::Ads {
 
 namespace {
-// A load-with-completion call: the completion gets the advertisement as its own kind.
+// Room for the handlers a game gives one advertisement, and for a unit identifier, so that
+// one kept by the pool is handed out again without touching the heap.
+constexpr size_t kHandlers = 4;
+constexpr size_t kUnitIdRoom = 64;
+
+template <class... E>
+void Reserve(E&... events) {
+    (events.Reserve(kHandlers), ...);
+}
+template <class... E>
+void Clear(E&... events) {
+    (events.Clear(), ...);
+}
+
 template <class T>
-void LoadWithCompletion(const std::shared_ptr<T>& ad, LoadCompletion<T> completion) {
-    AdAccess::Completion(*ad) = [completion = std::move(completion)](
-                                    const std::shared_ptr<Ad>& loaded, const Error* error) {
-        if (!completion) return;
-        if (error)
-            completion(nullptr, *error);
-        else
-            completion(std::static_pointer_cast<T>(loaded), std::nullopt);
-    };
+std::shared_ptr<T> Make(std::string_view unitId) {
+    return AdsSystem::Get().Pool().Make<T>(unitId);
+}
+
+// A load-with-completion call: the completion is kept by the advertisement until its
+// answer.
+template <class T>
+void LoadWithCompletion(const std::shared_ptr<T>& ad, LoadCompletion<T>& slot,
+                        LoadCompletion<T> completion) {
+    slot = std::move(completion);
     ad->Load();
+}
+
+// The completion goes before it is called: it is given once.
+template <class T>
+void CompleteOnce(LoadCompletion<T>& slot, const std::shared_ptr<Ad>& loaded, const Error* error) {
+    struct Call {
+        LoadCompletion<T> completion;
+        const std::shared_ptr<Ad>& loaded;
+        const Error* error;
+        void operator()() {
+            if (error)
+                completion(nullptr, *error);
+            else
+                completion(std::static_pointer_cast<T>(loaded), std::nullopt);
+        }
+    } call{std::move(slot), loaded, error};
+    slot = nullptr;
+    if (!call.completion) return;
+    // One reference: the guarded call fits in place.
+    Runtime::Guard([&call] { call(); });
 }
 }  // namespace
 
-Ad::Ad(Kind kind, std::string unitId) : kind_(kind), unitId_(std::move(unitId)) {}
+Ad::Ad(Kind kind, std::string_view unitId) : kind_(kind), unitId_(unitId) {
+    unitId_.reserve(kUnitIdRoom);
+    Reserve(onLoaded, onLoadFailed, onImpression, onPaid);
+}
 Ad::~Ad() = default;
+
+void Ad::Forget() {
+    Clear(onLoaded, onLoadFailed, onImpression, onPaid);
+    DropCompletion();
+}
 
 void Ad::Load() {
     AdsSystem::Get().Load(*this);
@@ -34,12 +76,24 @@ void Ad::Destroy() {
     AdsSystem::Get().Destroy(*this);
 }
 
-std::shared_ptr<Banner> Banner::Create(std::string unitId, Size size, Position position) {
-    return std::make_shared<Banner>(Private{}, std::move(unitId), size, position);
+std::shared_ptr<Banner> Banner::Create(std::string_view unitId, Size size, Position position) {
+    std::shared_ptr<Banner> banner = Make<Banner>(unitId);
+    banner->size_ = size;
+    banner->position_ = position;
+    return banner;
 }
 
-Banner::Banner(Private, std::string unitId, Size size, Position position)
-    : Ad(Kind::Banner, std::move(unitId)), size_(size), position_(position) {}
+Banner::Banner(Private, std::string_view unitId, Size size, Position position)
+    : Ad(Kind::Banner, unitId), size_(size), position_(position) {}
+
+FullScreenAd::FullScreenAd(Kind kind, std::string_view unitId) : Ad(kind, unitId) {
+    Reserve(onOpening, onPresented, onPresentFailed, onClosed, onDismissed);
+}
+
+void FullScreenAd::Forget() {
+    Ad::Forget();
+    Clear(onOpening, onPresented, onPresentFailed, onClosed, onDismissed);
+}
 
 void FullScreenAd::Show() {
     AdsSystem::Get().Show(*this, nullptr);
@@ -49,41 +103,68 @@ void FullScreenAd::ShowRewarding(std::function<void(const Reward&)> onReward) {
     AdsSystem::Get().Show(*this, std::move(onReward));
 }
 
-std::shared_ptr<Interstitial> Interstitial::Create(std::string unitId) {
-    return std::make_shared<Interstitial>(Private{}, std::move(unitId));
+RewardingAd::RewardingAd(Kind kind, std::string_view unitId) : FullScreenAd(kind, unitId) {
+    Reserve(onRewardEarned);
 }
-void Interstitial::Load(std::string unitId, LoadCompletion<Interstitial> completion) {
-    LoadWithCompletion(Create(std::move(unitId)), std::move(completion));
-}
-Interstitial::Interstitial(Private, std::string unitId)
-    : FullScreenAd(Kind::Interstitial, std::move(unitId)) {}
 
-std::shared_ptr<Rewarded> Rewarded::Create(std::string unitId) {
-    return std::make_shared<Rewarded>(Private{}, std::move(unitId));
+void RewardingAd::Forget() {
+    FullScreenAd::Forget();
+    Clear(onRewardEarned);
 }
-void Rewarded::Load(std::string unitId, LoadCompletion<Rewarded> completion) {
-    LoadWithCompletion(Create(std::move(unitId)), std::move(completion));
-}
-Rewarded::Rewarded(Private, std::string unitId) : RewardingAd(Kind::Rewarded, std::move(unitId)) {}
 
-std::shared_ptr<RewardedInterstitial> RewardedInterstitial::Create(std::string unitId) {
-    return std::make_shared<RewardedInterstitial>(Private{}, std::move(unitId));
+std::shared_ptr<Interstitial> Interstitial::Create(std::string_view unitId) {
+    return Make<Interstitial>(unitId);
 }
-void RewardedInterstitial::Load(std::string unitId,
+void Interstitial::Load(std::string_view unitId, LoadCompletion<Interstitial> completion) {
+    auto ad = Create(unitId);
+    LoadWithCompletion(ad, ad->completion_, std::move(completion));
+}
+Interstitial::Interstitial(Private, std::string_view unitId)
+    : FullScreenAd(Kind::Interstitial, unitId) {}
+void Interstitial::Complete(const std::shared_ptr<Ad>& loaded, const Error* error) {
+    CompleteOnce(completion_, loaded, error);
+}
+
+std::shared_ptr<Rewarded> Rewarded::Create(std::string_view unitId) {
+    return Make<Rewarded>(unitId);
+}
+void Rewarded::Load(std::string_view unitId, LoadCompletion<Rewarded> completion) {
+    auto ad = Create(unitId);
+    LoadWithCompletion(ad, ad->completion_, std::move(completion));
+}
+Rewarded::Rewarded(Private, std::string_view unitId) : RewardingAd(Kind::Rewarded, unitId) {}
+void Rewarded::Complete(const std::shared_ptr<Ad>& loaded, const Error* error) {
+    CompleteOnce(completion_, loaded, error);
+}
+
+std::shared_ptr<RewardedInterstitial> RewardedInterstitial::Create(std::string_view unitId) {
+    return Make<RewardedInterstitial>(unitId);
+}
+void RewardedInterstitial::Load(std::string_view unitId,
                                 LoadCompletion<RewardedInterstitial> completion) {
-    LoadWithCompletion(Create(std::move(unitId)), std::move(completion));
+    auto ad = Create(unitId);
+    LoadWithCompletion(ad, ad->completion_, std::move(completion));
 }
-RewardedInterstitial::RewardedInterstitial(Private, std::string unitId)
-    : RewardingAd(Kind::RewardedInterstitial, std::move(unitId)) {}
+RewardedInterstitial::RewardedInterstitial(Private, std::string_view unitId)
+    : RewardingAd(Kind::RewardedInterstitial, unitId) {}
+void RewardedInterstitial::Complete(const std::shared_ptr<Ad>& loaded, const Error* error) {
+    CompleteOnce(completion_, loaded, error);
+}
 
-std::shared_ptr<AppOpen> AppOpen::Create(std::string unitId, Orientation orientation) {
-    return std::make_shared<AppOpen>(Private{}, std::move(unitId), orientation);
+std::shared_ptr<AppOpen> AppOpen::Create(std::string_view unitId, Orientation orientation) {
+    std::shared_ptr<AppOpen> ad = Make<AppOpen>(unitId);
+    ad->orientation_ = orientation;
+    return ad;
 }
-void AppOpen::Load(std::string unitId, Orientation orientation,
+void AppOpen::Load(std::string_view unitId, Orientation orientation,
                    LoadCompletion<AppOpen> completion) {
-    LoadWithCompletion(Create(std::move(unitId), orientation), std::move(completion));
+    auto ad = Create(unitId, orientation);
+    LoadWithCompletion(ad, ad->completion_, std::move(completion));
 }
-AppOpen::AppOpen(Private, std::string unitId, Orientation orientation)
-    : FullScreenAd(Kind::AppOpen, std::move(unitId)), orientation_(orientation) {}
+AppOpen::AppOpen(Private, std::string_view unitId, Orientation orientation)
+    : FullScreenAd(Kind::AppOpen, unitId), orientation_(orientation) {}
+void AppOpen::Complete(const std::shared_ptr<Ad>& loaded, const Error* error) {
+    CompleteOnce(completion_, loaded, error);
+}
 
 }  // namespace Engine::Ads

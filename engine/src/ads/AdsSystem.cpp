@@ -1,5 +1,7 @@
 #include "ads/AdsSystem.h"
 
+#include <algorithm>
+
 #include "ads/AdAccess.h"
 #include "engine/AppEvents.h"
 #include "engine/Random.h"
@@ -9,12 +11,26 @@ namespace Engine::Ads {
 
 namespace {
 using State = AdAccess::State;
+// Loads and deliveries under way at once in a game, kept room for from the start.
+constexpr size_t kRoom = 32;
+
+// What the network draws from for a load of this kind.
+Draws DrawsOf(const KindSettings& kind) {
+    return {kind.fill, kind.latency, kind.value, kind.presentFailRate};
+}
+}  // namespace
+
+AdsSystem::Network::Network(const Settings& s) : settings(s) {
+    for (int i = 0; i < kKindCount; ++i)
+        failures[size_t(i)].message = s.kinds[size_t(i)].failure;
 }
 
 AdsSystem::AdsSystem()
     : worker_(std::make_unique<LoadWorker>(queue_, Random::NextSeed())),
-      presenter_(overlay_, [this](std::function<void()> call) { Post(std::move(call)); }) {
-    due_.reserve(16);
+      presenter_(overlay_, [this](std::function<void()> call) { Post(std::move(call)); }),
+      network_(std::make_shared<const Network>(Settings{})) {
+    due_.reserve(kRoom);
+    pending_.reserve(kRoom);
     // The platform reports the app's pause on the main thread; it reaches the game through
     // the queue like everything else, and only as a change.
     pauseListener_ = AppEvents::AddPauseListener([this](bool paused) {
@@ -31,7 +47,7 @@ AdsSystem::~AdsSystem() {
     AppEvents::Remove(pauseListener_);
     worker_.reset();
     // Loads that will never be answered leave their advertisements free to load again.
-    for (auto& [order, pending] : pending_)
+    for (Pending& pending : pending_)
         if (pending.ad && AdAccess::StateOf(*pending.ad) == State::Loading)
             AdAccess::StateOf(*pending.ad) = State::Idle;
 }
@@ -45,7 +61,7 @@ void AdsSystem::Post(std::function<void()> call) {
 }
 
 void AdsSystem::Configure(const Settings& settings) {
-    settings_ = settings;
+    network_ = std::make_shared<const Network>(settings);
     LoadJob reseed;
     reseed.reseed = settings.seed.value_or(Random::NextSeed());
     worker_->Submit(std::move(reseed));
@@ -53,11 +69,11 @@ void AdsSystem::Configure(const Settings& settings) {
 
 void AdsSystem::Initialize(std::function<void()> onComplete) {
     const uint64_t order = nextOrder_++;
-    pending_[order] = Pending{nullptr, {}, std::move(onComplete)};
+    pending_.push_back(Pending{order, nullptr, nullptr, std::move(onComplete)});
     LoadJob job;
     job.order = order;
     job.requestedAt = Now();
-    job.initLatency = settings_.initLatency;
+    job.initLatency = network_->settings.initLatency;
     worker_->Submit(std::move(job));
 }
 
@@ -67,18 +83,18 @@ void AdsSystem::Load(Ad& ad) {
     state = State::Loading;
     const uint64_t order = nextOrder_++;
     AdAccess::LoadOrder(ad) = order;
-    const KindSettings& kind = settings_.For(ad.GetKind());
-    pending_[order] = Pending{ad.shared_from_this(), kind.failure, {}};
+    // The failure it will meet is the one configured now.
+    pending_.push_back(Pending{order, AdAccess::Self(ad), network_, {}});
     LoadJob job;
     job.order = order;
     job.requestedAt = Now();
-    job.settings = kind;
+    job.draws = DrawsOf(network_->settings.For(ad.GetKind()));
     worker_->Submit(std::move(job));
 }
 
 void AdsSystem::Destroy(Ad& ad) {
     AdAccess::StateOf(ad) = State::Destroyed;
-    AdAccess::Completion(ad) = nullptr;
+    AdAccess::DropCompletion(ad);
     KeepBannerInStep();
     // The cover goes with it; the destroyed advertisement raises nothing more.
     if (presenter_.Showing() && presenter_.Shows(ad)) presenter_.Close();
@@ -91,16 +107,17 @@ void AdsSystem::FailPresent(const std::shared_ptr<FullScreenAd>& ad, std::string
 }
 
 void AdsSystem::Show(FullScreenAd& ad, std::function<void(const Reward&)> onReward) {
-    auto self = std::static_pointer_cast<FullScreenAd>(ad.shared_from_this());
+    auto self = std::static_pointer_cast<FullScreenAd>(AdAccess::Self(ad));
     State& state = AdAccess::StateOf(ad);
     if (state == State::Destroyed) return;
     if (presenter_.Showing()) return FailPresent(self, "Another ad is already showing.");
     if (state == State::Shown) return FailPresent(self, "The ad has already been shown.");
     if (state != State::Loaded) return FailPresent(self, "The ad is not loaded yet.");
     state = State::Shown;
-    const KindSettings& kind = settings_.For(ad.GetKind());
+    const Settings& settings = network_->settings;
+    const KindSettings& kind = settings.For(ad.GetKind());
     if (AdAccess::FailsToPresent(ad)) return FailPresent(self, kind.presentFailure);
-    presenter_.Begin(self, kind, PaidValue{settings_.currency, AdAccess::ValueMicros(ad)}, Now(),
+    presenter_.Begin(self, kind, PaidValue{settings.currency, AdAccess::ValueMicros(ad)}, Now(),
                      std::move(onReward));
 }
 
@@ -132,9 +149,10 @@ void AdsSystem::Deliver(Delivery& delivery) {
 }
 
 void AdsSystem::Answer(uint64_t order, const LoadOutcome& outcome) {
-    auto it = pending_.find(order);
+    auto it = std::find_if(pending_.begin(), pending_.end(),
+                           [&](const Pending& p) { return p.order == order; });
     if (it == pending_.end()) return;
-    Pending pending = std::move(it->second);
+    Pending pending = std::move(*it);
     pending_.erase(it);
     if (!pending.ad) {
         initialized_ = true;
@@ -144,26 +162,24 @@ void AdsSystem::Answer(uint64_t order, const LoadOutcome& outcome) {
     Ad& ad = *pending.ad;
     // Destroyed, or loading again since: this answer is stale.
     if (AdAccess::StateOf(ad) != State::Loading || AdAccess::LoadOrder(ad) != order) return;
-    auto completion = std::move(AdAccess::Completion(ad));
-    AdAccess::Completion(ad) = nullptr;
     if (!outcome.filled) {
         AdAccess::StateOf(ad) = State::Idle;
-        const Error error{pending.failure};
-        if (completion) Runtime::Guard([&] { completion(nullptr, &error); });
+        const Error& error = pending.network->failures[size_t(ad.GetKind())];
+        AdAccess::Complete(ad, nullptr, &error);
         ad.onLoadFailed.Raise(error);
         return;
     }
     AdAccess::StateOf(ad) = State::Loaded;
     AdAccess::ValueMicros(ad) = outcome.valueMicros;
     AdAccess::FailsToPresent(ad) = outcome.failsToPresent;
-    if (completion) Runtime::Guard([&] { completion(pending.ad, nullptr); });
+    AdAccess::Complete(ad, pending.ad, nullptr);
     ad.onLoaded.Raise();
     if (ad.GetKind() != Kind::Banner || ad.IsDestroyed()) return;
     // A loaded banner shows itself: the newest one takes the strip.
     auto banner = std::static_pointer_cast<Banner>(pending.ad);
     banner_ = banner;
     overlay_.ShowBanner(banner->GetSize(), banner->GetPosition(), banner->UnitId());
-    const PaidValue paid{settings_.currency, outcome.valueMicros};
+    const PaidValue paid{network_->settings.currency, outcome.valueMicros};
     Post([banner] {
         if (!banner->IsDestroyed()) banner->onImpression.Raise();
     });

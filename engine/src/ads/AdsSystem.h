@@ -3,13 +3,13 @@
 // queue, what is on screen, and the app's foreground state. At the start of each frame it
 // moves the shown advertisement on (reward, end) and then delivers what has fallen due.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "ads/AdPool.h"
 #include "ads/CallbackQueue.h"
 #include "ads/LoadWorker.h"
 #include "ads/Overlay.h"
@@ -32,7 +32,7 @@ class AdsSystem final : public Subsystem {
     void OnPollEvents() override;
 
     void Configure(const Settings& settings);
-    const Settings& CurrentSettings() const { return settings_; }
+    const Settings& CurrentSettings() const { return network_->settings; }
     void Initialize(std::function<void()> onComplete);
     bool Initialized() const { return initialized_; }
     Event<AppState>& AppStateChanged() { return appStateChanged_; }
@@ -43,13 +43,23 @@ class AdsSystem final : public Subsystem {
     void Destroy(Ad& ad);
     void Show(FullScreenAd& ad, std::function<void(const Reward&)> onReward);
 
+    AdPool& Pool() { return pool_; }
+
     // Deliveries not yet made (tests).
     size_t Waiting() const { return queue_.Size(); }
 
   private:
+    // The settings as configured, with each kind's load failure ready to hand over; a load
+    // keeps the ones of its time.
+    struct Network {
+        explicit Network(const Settings& s);
+        Settings settings;
+        std::array<Error, kKindCount> failures;
+    };
     struct Pending {
-        std::shared_ptr<Ad> ad;          // a load, kept alive until answered
-        std::string failure;             // its error message, as configured when asked
+        uint64_t order = 0;
+        std::shared_ptr<Ad> ad;  // a load, kept alive until answered
+        std::shared_ptr<const Network> network;
         std::function<void()> initDone;  // or the initialisation
     };
 
@@ -60,14 +70,15 @@ class AdsSystem final : public Subsystem {
     void FailPresent(const std::shared_ptr<FullScreenAd>& ad, std::string message);
     void KeepBannerInStep();
 
-    Settings settings_;
+    AdPool pool_;
     CallbackQueue queue_;
     std::unique_ptr<LoadWorker> worker_;  // after the queue it posts to, so it stops first
     uint64_t nextOrder_ = 1;
-    std::unordered_map<uint64_t, Pending> pending_;
+    std::vector<Pending> pending_;
     std::vector<Delivery> due_;
     Overlay overlay_;
     Presenter presenter_;
+    std::shared_ptr<const Network> network_;
     std::weak_ptr<Banner> banner_;  // the one on screen
     Event<AppState> appStateChanged_;
     AppState appState_ = AppState::Foreground;

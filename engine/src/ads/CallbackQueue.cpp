@@ -10,6 +10,11 @@ namespace {
 constexpr double kDueSlack = 1e-4;
 }  // namespace
 
+// Room for the deliveries of a busy moment, so that posting touches no heap.
+CallbackQueue::CallbackQueue() {
+    items_.reserve(32);
+}
+
 void CallbackQueue::Post(Delivery delivery) {
     std::lock_guard lock(mutex_);
     items_.push_back(std::move(delivery));

@@ -28,6 +28,7 @@ struct Delivery {
 
 class CallbackQueue {
   public:
+    CallbackQueue();
     // Any thread.
     void Post(Delivery delivery);
     // Main thread: appends to `out` every delivery due by `now`, in delivery order.

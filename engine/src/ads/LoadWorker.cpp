@@ -4,8 +4,18 @@
 
 namespace Engine::Ads {
 
+namespace {
+constexpr size_t kJobRoom = 32;
+}
+
 LoadWorker::LoadWorker(CallbackQueue& out, uint32_t seed)
-    : out_(out), random_(seed), thread_([this] { Run(); }) {}
+    : out_(out), random_(seed), jobs_(Reserved(kJobRoom)), thread_([this] { Run(); }) {}
+
+std::vector<LoadJob> LoadWorker::Reserved(size_t room) {
+    std::vector<LoadJob> jobs;
+    jobs.reserve(room);
+    return jobs;
+}
 
 LoadWorker::~LoadWorker() {
     {
@@ -33,10 +43,13 @@ void LoadWorker::WaitIdle() {
 void LoadWorker::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
-        if (jobs_.empty()) return;  // stopping, with nothing left to answer
-        LoadJob job = std::move(jobs_.front());
-        jobs_.pop_front();
+        wake_.wait(lock, [&] { return stop_ || next_ < jobs_.size(); });
+        if (next_ == jobs_.size()) return;  // stopping, with nothing left to answer
+        const LoadJob job = jobs_[next_++];
+        if (next_ == jobs_.size()) {
+            jobs_.clear();
+            next_ = 0;
+        }
         lock.unlock();
         Answer(job);
         lock.lock();
@@ -70,7 +83,7 @@ void LoadWorker::Answer(const LoadJob& job) {
     }
     // Every draw is made whatever the earlier ones gave, so one answer never shifts the
     // numbers of the next.
-    const KindSettings& s = job.settings;
+    const Draws& s = job.draws;
     LoadOutcome outcome;
     outcome.filled = Uniform() < s.fill;
     const double latency = Draw(s.latency);

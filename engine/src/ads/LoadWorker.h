@@ -8,21 +8,29 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "ads/CallbackQueue.h"
 #include "engine/ads/AdSettings.h"
 
 namespace Engine::Ads {
 
+// What a load's answer is drawn from: the numbers of its kind's settings.
+struct Draws {
+    double fill = 1;
+    Range latency;
+    Range value;
+    double presentFailRate = 0;
+};
+
 struct LoadJob {
     uint64_t order = 0;
     double requestedAt = 0;
-    KindSettings settings;              // for a load
+    Draws draws;                        // for a load
     std::optional<double> initLatency;  // set for the initialisation instead
     std::optional<uint32_t> reseed;     // set to restart the random source instead
 };
@@ -39,6 +47,7 @@ class LoadWorker {
     void WaitIdle();
 
   private:
+    static std::vector<LoadJob> Reserved(size_t room);
     void Run();
     void Answer(const LoadJob& job);
     double Uniform();  // [0, 1)
@@ -48,7 +57,8 @@ class LoadWorker {
     std::mt19937 random_;  // worker thread only
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::deque<LoadJob> jobs_;
+    std::vector<LoadJob> jobs_;  // kept storage: jobs_[next_] is the next to answer
+    size_t next_ = 0;
     uint64_t submitted_ = 0, answered_ = 0;
     bool stop_ = false;
     std::thread thread_;  // last: starts once the rest exists

@@ -34,7 +34,7 @@ ConsoleState& State() {
 }
 }  // namespace
 
-void LogConsole::Write(LogLevel level, std::string_view text) {
+void LogConsole::Write(LogLevel level, std::initializer_list<std::string_view> pieces) {
     auto& s = State();
     if (s.entries.size() >= s.capacity) {
         s.Recycle(s.entries.begin(), s.entries.begin() + s.capacity / 2);
@@ -45,9 +45,12 @@ void LogConsole::Write(LogLevel level, std::string_view text) {
         stored = std::move(s.spare.back());
         s.spare.pop_back();
     }
-    stored.assign(text);
+    stored.clear();
+    for (std::string_view piece : pieces)
+        stored.append(piece);
     s.entries.push_back({level, std::move(stored)});
     if (s.echo) {
+        const std::string& text = s.entries.back().text;
         std::fprintf(stderr, "[%.*s] %.*s\n", int(LevelName(level).size()), LevelName(level).data(),
                      int(text.size()), text.data());
     }

@@ -9,17 +9,20 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/AdsController.h"
 #include "core/injection/Context.h"
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Runtime.h"
+#include "engine/ads/Service.h"
 #include "engine/ui/ClickByPath.h"
 #include "game/level/ComputerRun.h"
 #include "game/model/GameModel.h"
 #include "game/model/GameView.h"
 #include "game/model/LevelView.h"
+#include "shell/ShowMain.h"
 #include "support/AllocationCounter.h"
 #include "support/GameHarness.h"
 #include "ui/pool/ComponentPoolFactory.h"
@@ -131,6 +134,52 @@ TEST(FrameAllocation, ComputerPlayedFramesAllocateNothingCatchesAndRescuesInclud
     EXPECT_GT(world.doorPushes, 0) << "the doors swung meanwhile";
     EXPECT_EQ(withAllocations, 0) << allocations << " allocations";
     EXPECT_TRUE(TestSupport::GameHarness::Problems().empty());
+}
+
+// A computer run starts while the advertising layer is still coming up: within its first
+// seconds the service initialises and the controller makes and asks for its four
+// advertisements, the network's refusals are answered and logged, and once the start-up
+// cover has waited out the first app-open chance a new rewarded advertisement is asked for
+// and refused in turn. All of it runs on storage made before the first frame, on each of the
+// first levels.
+TEST(FrameAllocation, TheAdvertisingStartUpWithinAComputerRunAllocatesNothing) {
+    for (int level : {1, 2, 3}) {
+        SCOPED_TRACE(level);
+        TestSupport::GameHarness game;
+        Engine::Preferences::SetString(Game::GameModel::kKey,
+                                       "{\"Level\":" + std::to_string(level) + "}");
+        game.StartShell();
+        ASSERT_TRUE(game.RunToMenu());
+        ASSERT_TRUE(Game::Level::TryStartComputerRun());
+        ASSERT_FALSE(Engine::Ads::Service::IsInitialized()) << "the window holds the start-up";
+
+        int withAllocations = 0;
+        size_t allocations = 0;
+        std::weak_ptr<Engine::Ads::Rewarded> rewarded;
+        int rewardedMade = 0;
+        for (int f = 0; f < 60 * 8; ++f) {
+            const TestSupport::AllocationScope scope;
+            Engine::Runtime::Step();
+            withAllocations += scope.Count() > 0 ? 1 : 0;
+            allocations += scope.Count();
+            const auto& current = Game::AdsController::obj->rewardedAd;
+            if (current && current != rewarded.lock()) {
+                rewarded = current;
+                ++rewardedMade;
+            }
+        }
+        EXPECT_TRUE(Engine::Ads::Service::IsInitialized());
+        EXPECT_EQ(rewardedMade, 2) << "one at initialisation, one as the cover went";
+        ASSERT_TRUE(rewarded.lock());
+        EXPECT_FALSE(rewarded.lock()->IsLoading()) << "the second one was answered too";
+        EXPECT_FALSE(Game::ShowMain::obj->GetGameObject().ActiveSelf());
+        using TestSupport::GameHarness;
+        EXPECT_EQ(
+            GameHarness::Count("HandleFailedToReceiveAd event received with message: No fill."), 1);
+        EXPECT_EQ(GameHarness::Count("Failed to load the ad. (reason: No fill.)"), 1);
+        EXPECT_EQ(withAllocations, 0) << allocations << " allocations";
+        EXPECT_TRUE(GameHarness::Problems().empty());
+    }
 }
 
 // A game's own frame work joins: the player's live state (standing), the game HUD's time

@@ -3,17 +3,22 @@
 // on the service's worker thread; their results and every event reach the handlers on the
 // main thread, in a later frame, through the service's one callback queue. A pending
 // result keeps its advertisement alive until it has been delivered.
+//
+// The service keeps a few advertisements of each kind ready, so that making one in a
+// running game touches no heap: an advertisement whose last owner lets go is emptied (its
+// handlers and completion dropped, as its destruction would) and made again later as a new
+// one, with a new shared_ptr. Weak pointers to it expire as they would.
 
-#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/ads/AdEvent.h"
 #include "engine/ads/AdTypes.h"
 
 namespace Engine::Ads {
 
-class Ad : public std::enable_shared_from_this<Ad> {
+class Ad {
   public:
     virtual ~Ad();
     Ad(const Ad&) = delete;
@@ -38,11 +43,18 @@ class Ad : public std::enable_shared_from_this<Ad> {
     Event<PaidValue> onPaid;
 
   protected:
-    Ad(Kind kind, std::string unitId);
+    Ad(Kind kind, std::string_view unitId);
+    // What the last owner's letting go drops: the handlers (and in each kind, its own).
+    virtual void Forget();
 
   private:
     friend struct AdAccess;
     enum class State { Idle, Loading, Loaded, Shown, Destroyed };
+
+    // A load-with-completion call's completion, kept by the kinds that have one (they know
+    // its type): called once with the advertisement, or with the error.
+    virtual void Complete(const std::shared_ptr<Ad>&, const Error*) {}
+    virtual void DropCompletion() {}
 
     Kind kind_;
     std::string unitId_;
@@ -51,8 +63,7 @@ class Ad : public std::enable_shared_from_this<Ad> {
     // What the network decided for the advertisement it filled.
     int64_t valueMicros_ = 0;
     bool failsToPresent_ = false;
-    // A completion given to a load-with-completion call: the advertisement, or the error.
-    std::function<void(const std::shared_ptr<Ad>& ad, const Error* error)> completion_;
+    std::weak_ptr<Ad> self_;  // its owner, set as it is handed out
 };
 
 }  // namespace Engine::Ads

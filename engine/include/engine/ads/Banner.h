@@ -4,7 +4,7 @@
 // destroyed, fails a reload, or is dropped by the game.
 
 #include <memory>
-#include <string>
+#include <string_view>
 
 #include "engine/ads/Ad.h"
 
@@ -12,11 +12,12 @@ namespace Engine::Ads {
 
 class Banner final : public Ad {
     struct Private {};
+    friend struct AdAccess;
 
   public:
-    static std::shared_ptr<Banner> Create(std::string unitId, Size size = Size::Standard(),
+    static std::shared_ptr<Banner> Create(std::string_view unitId, Size size = Size::Standard(),
                                           Position position = Position::Bottom);
-    Banner(Private, std::string unitId, Size size, Position position);
+    Banner(Private, std::string_view unitId, Size size, Position position);
 
     Size GetSize() const { return size_; }
     Position GetPosition() const { return position_; }

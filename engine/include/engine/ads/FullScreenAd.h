@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
+#include <string_view>
 
 #include "engine/ads/Ad.h"
 
@@ -34,18 +34,25 @@ class FullScreenAd : public Ad {
     Event<> onDismissed;
 
   protected:
-    using Ad::Ad;
+    FullScreenAd(Kind kind, std::string_view unitId);
     void ShowRewarding(std::function<void(const Reward&)> onReward);
+    void Forget() override;
 };
 
 class Interstitial final : public FullScreenAd {
     struct Private {};
+    friend struct AdAccess;
 
   public:
-    static std::shared_ptr<Interstitial> Create(std::string unitId);
-    static void Load(std::string unitId, LoadCompletion<Interstitial> completion);
+    static std::shared_ptr<Interstitial> Create(std::string_view unitId);
+    static void Load(std::string_view unitId, LoadCompletion<Interstitial> completion);
     using Ad::Load;
-    Interstitial(Private, std::string unitId);
+    Interstitial(Private, std::string_view unitId);
+
+  private:
+    void Complete(const std::shared_ptr<Ad>& loaded, const Error* error) override;
+    void DropCompletion() override { completion_ = nullptr; }
+    LoadCompletion<Interstitial> completion_;
 };
 
 // The kinds that grant a reward once watched long enough; closing earlier grants nothing.
@@ -58,43 +65,60 @@ class RewardingAd : public FullScreenAd {
     Event<Reward> onRewardEarned;
 
   protected:
-    using FullScreenAd::FullScreenAd;
+    RewardingAd(Kind kind, std::string_view unitId);
+    void Forget() override;
 };
 
 class Rewarded final : public RewardingAd {
     struct Private {};
+    friend struct AdAccess;
 
   public:
-    static std::shared_ptr<Rewarded> Create(std::string unitId);
-    static void Load(std::string unitId, LoadCompletion<Rewarded> completion);
+    static std::shared_ptr<Rewarded> Create(std::string_view unitId);
+    static void Load(std::string_view unitId, LoadCompletion<Rewarded> completion);
     using Ad::Load;
-    Rewarded(Private, std::string unitId);
+    Rewarded(Private, std::string_view unitId);
+
+  private:
+    void Complete(const std::shared_ptr<Ad>& loaded, const Error* error) override;
+    void DropCompletion() override { completion_ = nullptr; }
+    LoadCompletion<Rewarded> completion_;
 };
 
 class RewardedInterstitial final : public RewardingAd {
     struct Private {};
+    friend struct AdAccess;
 
   public:
-    static std::shared_ptr<RewardedInterstitial> Create(std::string unitId);
-    static void Load(std::string unitId, LoadCompletion<RewardedInterstitial> completion);
+    static std::shared_ptr<RewardedInterstitial> Create(std::string_view unitId);
+    static void Load(std::string_view unitId, LoadCompletion<RewardedInterstitial> completion);
     using Ad::Load;
-    RewardedInterstitial(Private, std::string unitId);
+    RewardedInterstitial(Private, std::string_view unitId);
+
+  private:
+    void Complete(const std::shared_ptr<Ad>& loaded, const Error* error) override;
+    void DropCompletion() override { completion_ = nullptr; }
+    LoadCompletion<RewardedInterstitial> completion_;
 };
 
 class AppOpen final : public FullScreenAd {
     struct Private {};
+    friend struct AdAccess;
 
   public:
-    static std::shared_ptr<AppOpen> Create(std::string unitId, Orientation orientation);
-    static void Load(std::string unitId, Orientation orientation,
+    static std::shared_ptr<AppOpen> Create(std::string_view unitId, Orientation orientation);
+    static void Load(std::string_view unitId, Orientation orientation,
                      LoadCompletion<AppOpen> completion);
     using Ad::Load;
-    AppOpen(Private, std::string unitId, Orientation orientation);
+    AppOpen(Private, std::string_view unitId, Orientation orientation);
 
     Orientation GetOrientation() const { return orientation_; }
 
   private:
+    void Complete(const std::shared_ptr<Ad>& loaded, const Error* error) override;
+    void DropCompletion() override { completion_ = nullptr; }
     Orientation orientation_;
+    LoadCompletion<AppOpen> completion_;
 };
 
 }  // namespace Engine::Ads
