@@ -204,6 +204,24 @@ void PhysicsSystem::Insert(ColliderBody& body, bool moving) {
     if (moving) v.Expand(btVector3(kMovingMargin, kMovingMargin, kMovingMargin));
     body.moving = moving;
     body.leaf = (moving ? moving_ : still_)->insert(v, &body);
+    if (moving) Keep(body);
+}
+
+// The range of centres is narrowed by far more than the rounding of the sums, so a centre
+// within it always gives a box (centre less and plus the extents) within the leaf's.
+void PhysicsSystem::Keep(ColliderBody& body) {
+    const btVector3 &lo = body.leaf->volume.Mins(), &hi = body.leaf->volume.Maxs();
+    const Vec3 extents = body.bounds.extents;
+    const float e[3] = {extents.x, extents.y, extents.z};
+    float keepLo[3], keepHi[3];
+    for (int i = 0; i < 3; ++i) {
+        const float slack = (std::abs(lo[i]) + std::abs(hi[i]) + e[i]) * 0x1p-18f;
+        keepLo[i] = lo[i] + e[i] + slack;
+        keepHi[i] = hi[i] - e[i] - slack;
+    }
+    body.keepLo = {keepLo[0], keepLo[1], keepLo[2]};
+    body.keepHi = {keepHi[0], keepHi[1], keepHi[2]};
+    body.fitCenter = body.bounds.center;
 }
 
 void PhysicsSystem::Unlink(ColliderBody& body) {
@@ -279,8 +297,14 @@ void PhysicsSystem::Refit(ColliderBody& body) {
     btDbvtVolume v = Volume(body.bounds);
     if (body.moving) {
         btDbvtNode* leaf = body.leaf;
-        if (leaf->volume.Contain(v)) return;  // within the margin: nothing to update
+        if (leaf->volume.Contain(v)) return Keep(body);  // within the margin: nothing to update
         v.Expand(btVector3(kMovingMargin, kMovingMargin, kMovingMargin));
+        // A body moving on is likely to go on the same way: the box reaches ahead by its move
+        // since the box was last made, up to a limit.
+        Vec3 ahead = body.bounds.center - body.fitCenter;
+        const float length = ahead.Length();
+        if (length > kMovingReach) ahead = ahead * (kMovingReach / length);
+        if (length > 0) v.SignedExpand(btVector3(ahead.x, ahead.y, ahead.z));
         // Within the box of an ancestor a few levels up, only the boxes below that one
         // grow; the shape of the tree stays. Further out it is put in again from the root.
         btDbvtNode* keeper = leaf->parent;
@@ -290,10 +314,11 @@ void PhysicsSystem::Refit(ColliderBody& body) {
             leaf->volume = v;
             for (btDbvtNode* n = leaf->parent; n != keeper; n = n->parent)
                 Merge(n->childs[0]->volume, n->childs[1]->volume, n->volume);
-            return;
+            return Keep(body);
         }
         moving_->update(leaf, v);
         ++treeUpdates_;
+        Keep(body);
     } else {
         still_->update(body.leaf, v);
         ++stillStamp_;
@@ -302,20 +327,24 @@ void PhysicsSystem::Refit(ColliderBody& body) {
     }
 }
 
-void PhysicsSystem::Sync() {
+// Most queries come with nothing changed since the one before: that test alone is inline.
+inline void PhysicsSystem::Sync() {
+    if (!stale_.empty() || !ChangedTransforms::Empty()) SyncChanged();
+}
+
+void PhysicsSystem::SyncChanged() {
     for (ColliderBody* body : stale_) {
         body->stale = false;
         body->Refresh();
         Refit(*body);
     }
     stale_.clear();
-    if (ChangedTransforms::Empty()) return;
     ChangedTransforms::Take([this](Transform& t) {
         for (auto* body = static_cast<ColliderBody*>(ChangedTransforms::Data(t)); body;
              body = body->nextOnTransform) {
             if (!body->Shift()) body->Refresh();
             // Most moves stay within the moving tree's margin.
-            if (body->moving && body->leaf->volume.Contain(Volume(body->bounds))) {
+            if (body->moving && body->Kept()) {
                 ++stamp_;
                 continue;
             }

@@ -69,10 +69,15 @@ class PhysicsSystem final : public Subsystem {
 
     // How far a moving collider's tree box reaches beyond its shape.
     static constexpr float kMovingMargin = 0.25f;
+    // How far at most it reaches further ahead along the collider's last move.
+    static constexpr float kMovingReach = 1.0f;
 
   private:
     void Sync();
+    [[gnu::noinline]] void SyncChanged();
     void Refit(ColliderBody& body);
+    // Takes the range of centres that keeps a moving collider within its leaf's box.
+    void Keep(ColliderBody& body);
     void Insert(ColliderBody& body, bool moving);
     void Unlink(ColliderBody& body);
     // Calls `visit(body)` for each accepted collider touching the query shape until it

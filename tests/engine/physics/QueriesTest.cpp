@@ -7,7 +7,9 @@
 #include "PhysicsFixture.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "physics/ColliderBody.h"
 #include "physics/PhysicsSystem.h"
+#include "physics/Touching.h"
 
 namespace PhysicsTest {
 namespace {
@@ -538,6 +540,55 @@ TEST_F(Queries, WanderingCollidersAreFoundWhereverTheyGo) {
             ASSERT_EQ(found, expected) << "frame " << frame << " query " << q;
         }
         Runtime::Step();
+    }
+}
+
+// A moving collider's tree box reaches ahead along its last move and is kept while the
+// shape stays inside it, turns included: probes around the shape on every frame of a walk
+// that speeds up, turns back, turns round and strides find it exactly where it is.
+TEST_F(Queries, AMovingColliderIsFoundAroundItsShapeAfterEveryMove) {
+    BoxCollider* box = Box("box", {0, 0, 0}, {2, 1, 0.4f});
+    Runtime::Step();
+    struct Leg {
+        const char* what;
+        int frames;
+        Vec3 step;
+        float yaw;  // degrees per frame
+    } legs[] = {
+        {"walks on", 20, {0.1f, 0, 0}, 0},
+        {"speeds up", 10, {0.3f, 0, 0}, 0},
+        {"turns back", 8, {-0.1f, 0, 0}, 0},
+        {"goes sideways, turning", 10, {0, 0, 0.15f}, 3},
+        {"turns on the spot (its box grows)", 6, {}, 10},
+        {"creeps", 30, {0.004f, 0, -0.003f}, 0.5f},
+        {"strides", 3, {3, 0, 2}, 0},
+        {"climbs", 5, {0, 0.2f, 0}, 0},
+    };
+    Vec3 at{};
+    float heading = 0;
+    for (const Leg& leg : legs) {
+        SCOPED_TRACE(leg.what);
+        for (int frame = 0; frame < leg.frames; ++frame) {
+            at = at + leg.step;
+            heading += leg.yaw;
+            box->GetTransform().SetPosition(at);
+            box->GetTransform().SetRotation(Quaternion::Euler(0, heading, 0));
+            const WorldShape shape = ColliderBody::Describe(*box);
+            for (int k = 0; k < 16; ++k) {
+                const float a = 0.3926991f * float(k);
+                const Vec3 out{std::cos(a), k % 3 == 0 ? 0.4f : 0.0f, std::sin(a)};
+                for (float reach : {0.3f, 0.55f, 0.98f, 1.02f, 1.3f}) {
+                    WorldShape probe;
+                    probe.kind = WorldShape::Kind::Sphere;
+                    probe.center = at + out * reach;
+                    probe.radius = 0.05f;
+                    ASSERT_EQ(Physics::CheckSphere(probe.center, probe.radius),
+                              Touching(probe, shape))
+                        << "frame " << frame << " probe " << k << " at " << reach;
+                }
+            }
+            Runtime::Step();
+        }
     }
 }
 
