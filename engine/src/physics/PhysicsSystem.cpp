@@ -45,6 +45,9 @@ constexpr int kRefitLevels = 3;
 // met in one pair often enough that one of them walked the tree every frame.
 constexpr size_t kCachedQueries = 256;
 constexpr int kCachedCandidates = 8;
+// Changes of moving leaves' boxes remembered: a query kept from the frame before looks at
+// those since then (a frame has a few).
+constexpr uint64_t kMovingLog = 256;
 
 btDbvtVolume Volume(const Bounds& b) {
     const Vec3 lo = b.Min(), hi = b.Max();
@@ -168,6 +171,11 @@ struct PhysicsSystem::StillCandidates {
     uint64_t used = 0;   // the query that last used it
     int count = 0;
     ColliderBody* bodies[kCachedCandidates];
+    // The moving tree's candidates as they were when movingLog_ held `movingSeq` changes;
+    // none kept while movingCount < 0.
+    int movingCount = -1;
+    uint64_t movingSeq = 0;
+    ColliderBody* moving[kCachedCandidates];
 };
 
 struct PhysicsSystem::FanCandidate {
@@ -182,6 +190,7 @@ PhysicsSystem::PhysicsSystem() {
     moving_ = std::make_unique<btDbvt>();
     pending_.resize(64);
     stillCache_ = std::make_unique<StillCandidates[]>(kCachedQueries);
+    movingLog_ = std::make_unique<btDbvtVolume[]>(kMovingLog);
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -204,7 +213,24 @@ void PhysicsSystem::Insert(ColliderBody& body, bool moving) {
     if (moving) v.Expand(btVector3(kMovingMargin, kMovingMargin, kMovingMargin));
     body.moving = moving;
     body.leaf = (moving ? moving_ : still_)->insert(v, &body);
-    if (moving) Keep(body);
+    if (moving) {
+        Keep(body);
+        LogMoving(v);
+    }
+}
+
+void PhysicsSystem::LogMoving(const btDbvtVolume& box) {
+    movingLog_[movingSeq_++ % kMovingLog] = box;
+}
+
+// Exact still: no leaf whose box changed since the candidates were taken had or has a box
+// meeting the query's, so each leaf meets it as it did.
+bool PhysicsSystem::MovingKept(StillCandidates& kept, const btDbvtVolume& box) {
+    if (kept.movingCount < 0 || movingSeq_ - kept.movingSeq > kMovingLog) return false;
+    for (uint64_t k = kept.movingSeq; k < movingSeq_; ++k)
+        if (Meets(movingLog_[k % kMovingLog], box)) return false;
+    kept.movingSeq = movingSeq_;
+    return true;
 }
 
 // The range of centres is narrowed by far more than the rounding of the sums, so a centre
@@ -228,6 +254,7 @@ void PhysicsSystem::Unlink(ColliderBody& body) {
     if (!body.leaf) return;
     ++stamp_;
     if (!body.moving) ++stillStamp_;
+    if (body.moving) LogMoving(body.leaf->volume);
     (body.moving ? moving_ : still_)->remove(body.leaf);
     body.leaf = nullptr;
 }
@@ -310,6 +337,9 @@ void PhysicsSystem::Refit(ColliderBody& body) {
         btDbvtNode* keeper = leaf->parent;
         for (int up = 1; keeper && up < kRefitLevels && !keeper->volume.Contain(v); ++up)
             keeper = keeper->parent;
+        btDbvtVolume change;
+        Merge(leaf->volume, v, change);
+        LogMoving(change);
         if (keeper && keeper->volume.Contain(v)) {
             leaf->volume = v;
             for (btDbvtNode* n = leaf->parent; n != keeper; n = n->parent)
@@ -560,10 +590,23 @@ void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool
             kept->stamp = stillStamp_;
             kept->used = queries_;
             kept->count = int(region_.bodies.size());
+            kept->movingCount = -1;
             std::copy(region_.bodies.begin(), region_.bodies.end(), kept->bodies);
         }
     }
-    Leaves(moving_->m_root, volume);
+    if (kept && MovingKept(*kept, volume)) {
+        region_.bodies.insert(region_.bodies.end(), kept->moving, kept->moving + kept->movingCount);
+    } else {
+        const size_t still = region_.bodies.size();
+        Leaves(moving_->m_root, volume);
+        const size_t found = region_.bodies.size() - still;
+        if (kept && found <= size_t(kCachedCandidates)) {
+            kept->movingCount = int(found);
+            kept->movingSeq = movingSeq_;
+            std::copy(region_.bodies.begin() + ptrdiff_t(still), region_.bodies.end(),
+                      kept->moving);
+        }
+    }
     region_.lo = reach.Min();
     region_.hi = reach.Max();
     region_.stamp = stamp_;
