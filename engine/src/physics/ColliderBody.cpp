@@ -98,8 +98,20 @@ void ColliderBody::Refresh() {
     offset = m.MultiplyVector(owner.center_);
     // As Shift will find it (the same sum as Shift's).
     world.center = offset + Vec3{m.m[3][0], m.m[3][1], m.m[3][2]};
+    const Vec3 extents = bounds.extents;
     bounds = WorldBounds(world);
     basisVersion = t.BasisVersion();
+    // A box that grew narrows the range of centres by as much (and its own rounding): a
+    // unit turning about its upright capsule changes only the last bits of its box.
+    const float grew[3] = {bounds.extents.x - extents.x, bounds.extents.y - extents.y,
+                           bounds.extents.z - extents.z};
+    float* lo[3] = {&keepLo.x, &keepLo.y, &keepLo.z};
+    float* hi[3] = {&keepHi.x, &keepHi.y, &keepHi.z};
+    for (int i = 0; i < 3; ++i) {
+        if (grew[i] <= 0) continue;  // NaN goes on and empties the range
+        *lo[i] += grew[i] + (std::abs(*lo[i]) + grew[i]) * 0x1p-21f;
+        *hi[i] -= grew[i] + (std::abs(*hi[i]) + grew[i]) * 0x1p-21f;
+    }
 }
 
 }  // namespace Engine

@@ -37,6 +37,12 @@ struct ColliderBody {
         bounds.center = world.center;
         return true;
     }
+    // Whether `bounds` lies within the leaf's box by the kept range of centres alone.
+    bool Kept() const {
+        const Vec3 c = bounds.center;
+        return c.x >= keepLo.x && c.x <= keepHi.x && c.y >= keepLo.y && c.y <= keepHi.y &&
+               c.z >= keepLo.z && c.z <= keepHi.z;
+    }
 
     Collider& owner;
     const uint64_t order;  // creation order: overlap results come in this order
@@ -45,11 +51,15 @@ struct ColliderBody {
     uint64_t basisVersion = 0;  // the transform's when `world` was described
     Vec3 offset;                // from the transform's origin to world.center
 
-    PhysicsSystem* system = nullptr;          // set while registered
-    size_t slot = 0;                          // index in the system's list while registered
-    btDbvtNode* leaf = nullptr;               // in the still or the moving tree
-    bool moving = false;                      // which tree holds the leaf
-    uint64_t addedEpoch = 0;                  // the system's frame count when it joined
+    PhysicsSystem* system = nullptr;  // set while registered
+    size_t slot = 0;                  // index in the system's list while registered
+    btDbvtNode* leaf = nullptr;       // in the still or the moving tree
+    bool moving = false;              // which tree holds the leaf
+    uint64_t addedEpoch = 0;          // the system's frame count when it joined
+    // Moving tree: the centres at which `bounds`, as sized now, stay within the leaf's box
+    // (empty when unknown), and the centre when the box was last made.
+    Vec3 keepLo{1, 1, 1}, keepHi{0, 0, 0};
+    Vec3 fitCenter;
     bool stale = false;                       // a size changed: refresh before the next query
     ColliderBody* nextOnTransform = nullptr;  // other colliders of the same transform
 };

@@ -45,6 +45,9 @@ constexpr int kRefitLevels = 3;
 // met in one pair often enough that one of them walked the tree every frame.
 constexpr size_t kCachedQueries = 256;
 constexpr int kCachedCandidates = 8;
+// Changes of moving leaves' boxes remembered: a query kept from the frame before looks at
+// those since then (a frame has a few).
+constexpr uint64_t kMovingLog = 256;
 
 btDbvtVolume Volume(const Bounds& b) {
     const Vec3 lo = b.Min(), hi = b.Max();
@@ -168,6 +171,11 @@ struct PhysicsSystem::StillCandidates {
     uint64_t used = 0;   // the query that last used it
     int count = 0;
     ColliderBody* bodies[kCachedCandidates];
+    // The moving tree's candidates as they were when movingLog_ held `movingSeq` changes;
+    // none kept while movingCount < 0.
+    int movingCount = -1;
+    uint64_t movingSeq = 0;
+    ColliderBody* moving[kCachedCandidates];
 };
 
 struct PhysicsSystem::FanCandidate {
@@ -182,6 +190,7 @@ PhysicsSystem::PhysicsSystem() {
     moving_ = std::make_unique<btDbvt>();
     pending_.resize(64);
     stillCache_ = std::make_unique<StillCandidates[]>(kCachedQueries);
+    movingLog_ = std::make_unique<btDbvtVolume[]>(kMovingLog);
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -204,12 +213,48 @@ void PhysicsSystem::Insert(ColliderBody& body, bool moving) {
     if (moving) v.Expand(btVector3(kMovingMargin, kMovingMargin, kMovingMargin));
     body.moving = moving;
     body.leaf = (moving ? moving_ : still_)->insert(v, &body);
+    if (moving) {
+        Keep(body);
+        LogMoving(v);
+    }
+}
+
+void PhysicsSystem::LogMoving(const btDbvtVolume& box) {
+    movingLog_[movingSeq_++ % kMovingLog] = box;
+}
+
+// Exact still: no leaf whose box changed since the candidates were taken had or has a box
+// meeting the query's, so each leaf meets it as it did.
+bool PhysicsSystem::MovingKept(StillCandidates& kept, const btDbvtVolume& box) {
+    if (kept.movingCount < 0 || movingSeq_ - kept.movingSeq > kMovingLog) return false;
+    for (uint64_t k = kept.movingSeq; k < movingSeq_; ++k)
+        if (Meets(movingLog_[k % kMovingLog], box)) return false;
+    kept.movingSeq = movingSeq_;
+    return true;
+}
+
+// The range of centres is narrowed by far more than the rounding of the sums, so a centre
+// within it always gives a box (centre less and plus the extents) within the leaf's.
+void PhysicsSystem::Keep(ColliderBody& body) {
+    const btVector3 &lo = body.leaf->volume.Mins(), &hi = body.leaf->volume.Maxs();
+    const Vec3 extents = body.bounds.extents;
+    const float e[3] = {extents.x, extents.y, extents.z};
+    float keepLo[3], keepHi[3];
+    for (int i = 0; i < 3; ++i) {
+        const float slack = (std::abs(lo[i]) + std::abs(hi[i]) + e[i]) * 0x1p-18f;
+        keepLo[i] = lo[i] + e[i] + slack;
+        keepHi[i] = hi[i] - e[i] - slack;
+    }
+    body.keepLo = {keepLo[0], keepLo[1], keepLo[2]};
+    body.keepHi = {keepHi[0], keepHi[1], keepHi[2]};
+    body.fitCenter = body.bounds.center;
 }
 
 void PhysicsSystem::Unlink(ColliderBody& body) {
     if (!body.leaf) return;
     ++stamp_;
     if (!body.moving) ++stillStamp_;
+    if (body.moving) LogMoving(body.leaf->volume);
     (body.moving ? moving_ : still_)->remove(body.leaf);
     body.leaf = nullptr;
 }
@@ -279,21 +324,31 @@ void PhysicsSystem::Refit(ColliderBody& body) {
     btDbvtVolume v = Volume(body.bounds);
     if (body.moving) {
         btDbvtNode* leaf = body.leaf;
-        if (leaf->volume.Contain(v)) return;  // within the margin: nothing to update
+        if (leaf->volume.Contain(v)) return Keep(body);  // within the margin: nothing to update
         v.Expand(btVector3(kMovingMargin, kMovingMargin, kMovingMargin));
+        // A body moving on is likely to go on the same way: the box reaches ahead by its move
+        // since the box was last made, up to a limit.
+        Vec3 ahead = body.bounds.center - body.fitCenter;
+        const float length = ahead.Length();
+        if (length > kMovingReach) ahead = ahead * (kMovingReach / length);
+        if (length > 0) v.SignedExpand(btVector3(ahead.x, ahead.y, ahead.z));
         // Within the box of an ancestor a few levels up, only the boxes below that one
         // grow; the shape of the tree stays. Further out it is put in again from the root.
         btDbvtNode* keeper = leaf->parent;
         for (int up = 1; keeper && up < kRefitLevels && !keeper->volume.Contain(v); ++up)
             keeper = keeper->parent;
+        btDbvtVolume change;
+        Merge(leaf->volume, v, change);
+        LogMoving(change);
         if (keeper && keeper->volume.Contain(v)) {
             leaf->volume = v;
             for (btDbvtNode* n = leaf->parent; n != keeper; n = n->parent)
                 Merge(n->childs[0]->volume, n->childs[1]->volume, n->volume);
-            return;
+            return Keep(body);
         }
         moving_->update(leaf, v);
         ++treeUpdates_;
+        Keep(body);
     } else {
         still_->update(body.leaf, v);
         ++stillStamp_;
@@ -302,20 +357,24 @@ void PhysicsSystem::Refit(ColliderBody& body) {
     }
 }
 
-void PhysicsSystem::Sync() {
+// Most queries come with nothing changed since the one before: that test alone is inline.
+inline void PhysicsSystem::Sync() {
+    if (!stale_.empty() || !ChangedTransforms::Empty()) SyncChanged();
+}
+
+void PhysicsSystem::SyncChanged() {
     for (ColliderBody* body : stale_) {
         body->stale = false;
         body->Refresh();
         Refit(*body);
     }
     stale_.clear();
-    if (ChangedTransforms::Empty()) return;
     ChangedTransforms::Take([this](Transform& t) {
         for (auto* body = static_cast<ColliderBody*>(ChangedTransforms::Data(t)); body;
              body = body->nextOnTransform) {
             if (!body->Shift()) body->Refresh();
             // Most moves stay within the moving tree's margin.
-            if (body->moving && body->leaf->volume.Contain(Volume(body->bounds))) {
+            if (body->moving && body->Kept()) {
                 ++stamp_;
                 continue;
             }
@@ -531,10 +590,23 @@ void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool
             kept->stamp = stillStamp_;
             kept->used = queries_;
             kept->count = int(region_.bodies.size());
+            kept->movingCount = -1;
             std::copy(region_.bodies.begin(), region_.bodies.end(), kept->bodies);
         }
     }
-    Leaves(moving_->m_root, volume);
+    if (kept && MovingKept(*kept, volume)) {
+        region_.bodies.insert(region_.bodies.end(), kept->moving, kept->moving + kept->movingCount);
+    } else {
+        const size_t still = region_.bodies.size();
+        Leaves(moving_->m_root, volume);
+        const size_t found = region_.bodies.size() - still;
+        if (kept && found <= size_t(kCachedCandidates)) {
+            kept->movingCount = int(found);
+            kept->movingSeq = movingSeq_;
+            std::copy(region_.bodies.begin() + ptrdiff_t(still), region_.bodies.end(),
+                      kept->moving);
+        }
+    }
     region_.lo = reach.Min();
     region_.hi = reach.Max();
     region_.stamp = stamp_;

@@ -19,6 +19,7 @@
 struct btDbvt;
 struct btDbvtNode;
 struct btDbvtAabbMm;
+typedef btDbvtAabbMm btDbvtVolume;
 
 namespace Engine {
 
@@ -69,10 +70,15 @@ class PhysicsSystem final : public Subsystem {
 
     // How far a moving collider's tree box reaches beyond its shape.
     static constexpr float kMovingMargin = 0.25f;
+    // How far at most it reaches further ahead along the collider's last move.
+    static constexpr float kMovingReach = 1.0f;
 
   private:
     void Sync();
+    [[gnu::noinline]] void SyncChanged();
     void Refit(ColliderBody& body);
+    // Takes the range of centres that keeps a moving collider within its leaf's box.
+    void Keep(ColliderBody& body);
     void Insert(ColliderBody& body, bool moving);
     void Unlink(ColliderBody& body);
     // Calls `visit(body)` for each accepted collider touching the query shape until it
@@ -111,6 +117,12 @@ class PhysicsSystem final : public Subsystem {
     struct StillCandidates;
     std::unique_ptr<StillCandidates[]> stillCache_;
     uint64_t stillStamp_ = 1;
+    // The boxes, old and new together, of the last changes of moving leaves; movingSeq_
+    // counts them all.
+    std::unique_ptr<btDbvtVolume[]> movingLog_;
+    uint64_t movingSeq_ = 0;
+    void LogMoving(const btDbvtVolume& box);
+    bool MovingKept(StillCandidates& kept, const btDbvtVolume& box);
     uint64_t queries_ = 0;  // overlap queries made
     // Appends the leaves under `root` whose boxes meet `box` to region_.bodies.
     void Leaves(const btDbvtNode* root, const btDbvtAabbMm& box);

@@ -7,7 +7,9 @@
 #include "PhysicsFixture.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "physics/ColliderBody.h"
 #include "physics/PhysicsSystem.h"
+#include "physics/Touching.h"
 
 namespace PhysicsTest {
 namespace {
@@ -536,6 +538,191 @@ TEST_F(Queries, WanderingCollidersAreFoundWhereverTheyGo) {
             for (Collider* hit : Physics::OverlapSphere(c, r))
                 if (dynamic_cast<SphereCollider*>(hit)) found.push_back(hit);
             ASSERT_EQ(found, expected) << "frame " << frame << " query " << q;
+        }
+        Runtime::Step();
+    }
+}
+
+// A moving collider's tree box reaches ahead along its last move and is kept while the
+// shape stays inside it, turns included: probes around the shape on every frame of a walk
+// that speeds up, turns back, turns round and strides find it exactly where it is.
+TEST_F(Queries, AMovingColliderIsFoundAroundItsShapeAfterEveryMove) {
+    BoxCollider* box = Box("box", {0, 0, 0}, {2, 1, 0.4f});
+    Runtime::Step();
+    struct Leg {
+        const char* what;
+        int frames;
+        Vec3 step;
+        float yaw;  // degrees per frame
+    } legs[] = {
+        {"walks on", 20, {0.1f, 0, 0}, 0},
+        {"speeds up", 10, {0.3f, 0, 0}, 0},
+        {"turns back", 8, {-0.1f, 0, 0}, 0},
+        {"goes sideways, turning", 10, {0, 0, 0.15f}, 3},
+        {"turns on the spot (its box grows)", 6, {}, 10},
+        {"creeps", 30, {0.004f, 0, -0.003f}, 0.5f},
+        {"strides", 3, {3, 0, 2}, 0},
+        {"climbs", 5, {0, 0.2f, 0}, 0},
+    };
+    Vec3 at{};
+    float heading = 0;
+    for (const Leg& leg : legs) {
+        SCOPED_TRACE(leg.what);
+        for (int frame = 0; frame < leg.frames; ++frame) {
+            at = at + leg.step;
+            heading += leg.yaw;
+            box->GetTransform().SetPosition(at);
+            box->GetTransform().SetRotation(Quaternion::Euler(0, heading, 0));
+            const WorldShape shape = ColliderBody::Describe(*box);
+            for (int k = 0; k < 16; ++k) {
+                const float a = 0.3926991f * float(k);
+                const Vec3 out{std::cos(a), k % 3 == 0 ? 0.4f : 0.0f, std::sin(a)};
+                for (float reach : {0.3f, 0.55f, 0.98f, 1.02f, 1.3f}) {
+                    WorldShape probe;
+                    probe.kind = WorldShape::Kind::Sphere;
+                    probe.center = at + out * reach;
+                    probe.radius = 0.05f;
+                    ASSERT_EQ(Physics::CheckSphere(probe.center, probe.radius),
+                              Touching(probe, shape))
+                        << "frame " << frame << " probe " << k << " at " << reach;
+                }
+            }
+            Runtime::Step();
+        }
+    }
+}
+
+// The same query asked frame after frame sees every change of the moving colliders too:
+// small moves inside their tree boxes, leaving, coming, going, and more changes elsewhere
+// between two frames than are remembered.
+TEST_F(Queries, AQueryAskedEveryFrameSeesEveryChangeOfMovingColliders) {
+    Box("wall", {0, 0, 1}, {4, 2, 0.2f});
+    SphereCollider* near = Sphere("near", {0.5f, 0, 0}, 0.3f);
+    SphereCollider* far = Sphere("far", {100, 0, 0}, 0.3f);
+    Runtime::Step();
+    near->GetTransform().SetPosition({0.6f, 0, 0});  // both move from now on
+    far->GetTransform().SetPosition({101, 0, 0});
+    const auto touching = [&] {
+        std::vector<std::string> names;
+        for (Collider* c : Physics::OverlapSphere({0, 0, 0}, 1, 1u))
+            names.push_back(c->Name());
+        return names;
+    };
+    // Each of these makes the far one leave its tree box, far from the query.
+    const auto farChanges = [&](int count) {
+        for (int k = 0; k < count; ++k) {
+            far->GetTransform().SetPosition({100.0f + float(k % 2) * 10, 0, 0});
+            Physics::CheckSphere({200, 0, 0}, 0.1f);
+        }
+    };
+    SphereCollider* comer = nullptr;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        std::vector<std::string> expected;
+    } changes[] = {
+        {"nothing", [] {}, {"wall", "near"}},
+        {"a small move",
+         [&] {
+             near->GetTransform().SetPosition({0.62f, 0, 0});
+         },
+         {"wall", "near"}},
+        {"it is disabled", [&] { near->SetEnabled(false); }, {"wall"}},
+        {"it is enabled", [&] { near->SetEnabled(true); }, {"wall", "near"}},
+        {"it steps out",
+         [&] {
+             near->GetTransform().SetPosition({1.31f, 0, 0});
+         },
+         {"wall"}},
+        {"it steps back",
+         [&] {
+             near->GetTransform().SetPosition({1.29f, 0, 0});
+         },
+         {"wall", "near"}},
+        {"it is destroyed", [&] { GameObject::Destroy(&near->GetGameObject()); }, {"wall"}},
+        {"one comes and moves in a stride",
+         [&] {
+             comer = Sphere("comer", {0, 0, -50}, 0.3f);
+             Runtime::Step();
+             comer->GetTransform().SetPosition({0, 0, -0.5f});
+         },
+         {"wall", "comer"}},
+        {"it leaves amid far changes",
+         [&] {
+             farChanges(3);
+             comer->GetTransform().SetPosition({0, 0, -5});
+             farChanges(3);
+         },
+         {"wall"}},
+        {"it comes back, then much changes far away",
+         [&] {
+             comer->GetTransform().SetPosition({0, 0, -0.5f});
+             farChanges(300);
+         },
+         {"wall", "comer"}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_EQ(touching(), c.expected) << "frame " << frame;
+            Runtime::Step();
+        }
+    }
+}
+
+// Queries asked from the same places every frame (coins) against colliders that wander
+// through them, stop, are switched off and on, and against bursts of many far changes
+// between two frames: each answer is what testing every collider finds.
+TEST_F(Queries, QueriesAskedEveryFrameFollowWanderingColliders) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> place(-4, 4), step(-0.15f, 0.15f), unit(0, 1);
+    struct Walker {
+        SphereCollider* sphere;
+        Vec3 at, velocity;
+    };
+    std::vector<Walker> walkers;
+    for (int i = 0; i < 12; ++i) {
+        const Vec3 at{place(rng), 0, place(rng)};
+        walkers.push_back(
+            {Sphere("s" + std::to_string(i), at, 0.4f), at, {step(rng), 0, step(rng)}});
+    }
+    Box("wall", {0, 0, 2}, {6, 2, 0.2f});
+    SphereCollider* far = Sphere("far", {100, 0, 0}, 0.5f);
+    Runtime::Step();
+    const Vec3 points[] = {{0, 0, 0}, {2, 0, -1}, {-2.5f, 0, 2.5f}};
+    const auto expected = [&](Vec3 c) {
+        std::vector<Collider*> out;
+        WorldShape probe;
+        probe.kind = WorldShape::Kind::Sphere;
+        probe.center = c;
+        probe.radius = 1;
+        for (const Walker& w : walkers)
+            if (w.sphere->Enabled() && Touching(probe, ColliderBody::Describe(*w.sphere)))
+                out.push_back(w.sphere);
+        return out;
+    };
+    for (int frame = 0; frame < 200; ++frame) {
+        for (Walker& w : walkers) {
+            if (unit(rng) < 0.05f) w.velocity = {step(rng), 0, step(rng)};
+            if (unit(rng) < 0.02f) w.velocity = {};  // stops
+            if (unit(rng) < 0.01f) w.sphere->SetEnabled(!w.sphere->Enabled());
+            w.at = w.at + w.velocity;
+            if (std::abs(w.at.x) > 5 || std::abs(w.at.z) > 5) w.velocity = w.velocity * -1;
+            w.sphere->GetTransform().SetPosition(w.at);
+        }
+        if (frame % 50 == 25) {
+            // More changes than are remembered between one frame's queries and the next.
+            for (int k = 0; k < 300; ++k) {
+                far->GetTransform().SetPosition({100.0f + float(k % 2) * 10, 0, 0});
+                Physics::CheckSphere({200, 0, 0}, 0.1f);
+            }
+        }
+        for (Vec3 c : points) {
+            std::vector<Collider*> found;
+            for (Collider* hit : Physics::OverlapSphere(c, 1))
+                if (dynamic_cast<SphereCollider*>(hit)) found.push_back(hit);
+            ASSERT_EQ(found, expected(c)) << "frame " << frame << " at " << c.x << "," << c.z;
         }
         Runtime::Step();
     }
