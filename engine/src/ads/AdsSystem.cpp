@@ -27,7 +27,7 @@ AdsSystem::Network::Network(const Settings& s) : settings(s) {
 
 AdsSystem::AdsSystem()
     : worker_(std::make_unique<LoadWorker>(queue_, Random::NextSeed())),
-      presenter_(overlay_, [this](std::function<void()> call) { Post(std::move(call)); }),
+      presenter_(overlay_, [this](Call call) { Post(std::move(call)); }),
       network_(std::make_shared<const Network>(Settings{})) {
     due_.reserve(kRoom);
     pending_.reserve(kRoom);
@@ -56,8 +56,13 @@ double AdsSystem::Now() const {
     return Time::unscaledTime();
 }
 
-void AdsSystem::Post(std::function<void()> call) {
-    queue_.Post({Now(), nextOrder_++, std::move(call)});
+void AdsSystem::Post(Call call) {
+    Delivery d{Now(), nextOrder_++, {}};
+    if (auto* fn = std::get_if<std::function<void()>>(&call))
+        d.what = std::move(*fn);
+    else
+        d.what = std::move(std::get<AdCall>(call));
+    queue_.Post(std::move(d));
 }
 
 void AdsSystem::Configure(const Settings& settings) {
@@ -142,10 +147,13 @@ void AdsSystem::OnPollEvents() {
 }
 
 void AdsSystem::Deliver(Delivery& delivery) {
-    if (auto* call = std::get_if<std::function<void()>>(&delivery.what))
+    if (auto* call = std::get_if<std::function<void()>>(&delivery.what)) {
         (*call)();
-    else
+    } else if (auto* event = std::get_if<AdCall>(&delivery.what)) {
+        if (!event->ad->IsDestroyed()) event->raise(*event->ad, event->paid);
+    } else {
         Answer(delivery.order, std::get<LoadOutcome>(delivery.what));
+    }
 }
 
 void AdsSystem::Answer(uint64_t order, const LoadOutcome& outcome) {
@@ -179,13 +187,9 @@ void AdsSystem::Answer(uint64_t order, const LoadOutcome& outcome) {
     auto banner = std::static_pointer_cast<Banner>(pending.ad);
     banner_ = banner;
     overlay_.ShowBanner(banner->GetSize(), banner->GetPosition(), banner->UnitId());
-    const PaidValue paid{network_->settings.currency, outcome.valueMicros};
-    Post([banner] {
-        if (!banner->IsDestroyed()) banner->onImpression.Raise();
-    });
-    Post([banner, paid] {
-        if (!banner->IsDestroyed()) banner->onPaid.Raise(paid);
-    });
+    Post(AdCall{pending.ad, [](Ad& a, const PaidValue&) { a.onImpression.Raise(); }, {}});
+    Post(AdCall{pending.ad, [](Ad& a, const PaidValue& paid) { a.onPaid.Raise(paid); },
+                PaidValue{network_->settings.currency, outcome.valueMicros}});
 }
 
 }  // namespace Engine::Ads

@@ -64,7 +64,7 @@ class AdsSystem final : public Subsystem {
     };
 
     double Now() const;
-    void Post(std::function<void()> call);
+    void Post(Call call);
     void Deliver(Delivery& delivery);
     void Answer(uint64_t order, const LoadOutcome& outcome);
     void FailPresent(const std::shared_ptr<FullScreenAd>& ad, std::string message);

@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <variant>
 #include <vector>
+
+#include "engine/ads/Ad.h"
 
 namespace Engine::Ads {
 
@@ -20,10 +23,21 @@ struct LoadOutcome {
     bool failsToPresent = false;
 };
 
+// An event of one advertisement, raised at its delivery unless the advertisement has been
+// destroyed by then: kept in place, where a call holding the advertisement would not fit.
+struct AdCall {
+    std::shared_ptr<Ad> ad;
+    void (*raise)(Ad& ad, const PaidValue& paid) = nullptr;
+    PaidValue paid;  // of an onPaid
+};
+
+// What the main thread posts: a call, or an advertisement's event.
+using Call = std::variant<std::function<void()>, AdCall>;
+
 struct Delivery {
     double due = 0;      // on the service clock
     uint64_t order = 0;  // of the request, made on the main thread
-    std::variant<LoadOutcome, std::function<void()>> what;
+    std::variant<LoadOutcome, std::function<void()>, AdCall> what;
 };
 
 class CallbackQueue {

@@ -147,7 +147,8 @@ void Overlay::ShowBanner(Size size, Position position, const std::string& unitId
     rect->SetPivot({0.5f, edge});
     rect->SetSizeDelta({float(size.width), float(size.height)});
     rect->SetAnchoredPosition({});
-    bannerUnit_->SetText(unitId);
+    // Unchanged, as it mostly is, the label keeps its text without a copy made.
+    if (bannerUnit_->GetText() != unitId) bannerUnit_->SetText(unitId);
     banner_->SetActive(true);
 }
 

@@ -20,6 +20,14 @@ std::function<void()> EventOf(std::shared_ptr<FullScreenAd> ad, Raise raise) {
         if (!ad->IsDestroyed()) raise(*ad);
     };
 }
+// The same for an event without a value of its own (or onPaid's), held in place.
+AdCall Raising(std::shared_ptr<FullScreenAd> ad, void (*raise)(Ad&, const PaidValue&),
+               PaidValue paid = {}) {
+    return AdCall{std::move(ad), raise, std::move(paid)};
+}
+FullScreenAd& Full(Ad& ad) {
+    return static_cast<FullScreenAd&>(ad);
+}
 }  // namespace
 
 void Presenter::Begin(std::shared_ptr<FullScreenAd> ad, const KindSettings& settings,
@@ -36,10 +44,11 @@ void Presenter::Begin(std::shared_ptr<FullScreenAd> ad, const KindSettings& sett
     overlay_.ShowFullScreen(ad_->GetKind(), ad_->UnitId(), [this] { Close(); });
     Tick(now, false);
 
-    post_(EventOf(ad_, [](FullScreenAd& a) { a.onOpening.Raise(); }));
-    post_(EventOf(ad_, [](FullScreenAd& a) { a.onPresented.Raise(); }));
-    post_(EventOf(ad_, [](FullScreenAd& a) { a.onImpression.Raise(); }));
-    post_(EventOf(ad_, [paid = std::move(paid)](FullScreenAd& a) { a.onPaid.Raise(paid); }));
+    post_(Raising(ad_, [](Ad& a, const PaidValue&) { Full(a).onOpening.Raise(); }));
+    post_(Raising(ad_, [](Ad& a, const PaidValue&) { Full(a).onPresented.Raise(); }));
+    post_(Raising(ad_, [](Ad& a, const PaidValue&) { a.onImpression.Raise(); }));
+    post_(Raising(
+        ad_, [](Ad& a, const PaidValue& value) { a.onPaid.Raise(value); }, std::move(paid)));
 }
 
 void Presenter::Tick(double now, bool closeAtEnd) {
@@ -78,8 +87,8 @@ void Presenter::Close() {
     onReward_ = nullptr;
     overlay_.HideFullScreen();
     hold_.Release();
-    post_(EventOf(self, [](FullScreenAd& a) { a.onClosed.Raise(); }));
-    post_(EventOf(self, [](FullScreenAd& a) { a.onDismissed.Raise(); }));
+    post_(Raising(self, [](Ad& a, const PaidValue&) { Full(a).onClosed.Raise(); }));
+    post_(Raising(self, [](Ad& a, const PaidValue&) { Full(a).onDismissed.Raise(); }));
 }
 
 }  // namespace Engine::Ads

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "ads/CallbackQueue.h"
 #include "ads/Overlay.h"
 #include "engine/Time.h"
 #include "engine/ads/AdSettings.h"
@@ -16,7 +17,7 @@ namespace Engine::Ads {
 class Presenter {
   public:
     // Hands a call to the callback queue, to reach the game at the next delivery.
-    using Post = std::function<void(std::function<void()>)>;
+    using Post = std::function<void(Call)>;
     Presenter(Overlay& overlay, Post post) : overlay_(overlay), post_(std::move(post)) {}
 
     void Begin(std::shared_ptr<FullScreenAd> ad, const KindSettings& settings, PaidValue paid,
