@@ -1,12 +1,13 @@
 // A game frame of a level played by the computer touches the heap only when something
 // happens that a player would see in the log (a catch). Everything else a frame does (the
 // timer, both radars of the seeker, every behaviour graph and its nodes, the crowd, the
-// physics queries, the animators, the doors, coins, cages and steps of the level) runs on
-// what was set up before.
+// physics queries, the animators, the doors, coins, cages and steps of the level, and the
+// advertising layer coming up meanwhile) runs on what was set up before.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "ads/AdsController.h"
