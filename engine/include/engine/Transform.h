@@ -26,11 +26,11 @@ class Transform final : public Component {
 
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p);
-    Quaternion LocalRotation() const { return localRotation_; }
+    Quaternion LocalRotation() const { return Spun(), localRotation_; }
     void SetLocalRotation(Quaternion q);
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 s);
-    Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    Vec3 LocalEulerAngles() const { return LocalRotation().EulerAngles(); }
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
     // A transform's own turn leaves its position as it was: only a move makes it again.
@@ -62,6 +62,8 @@ class Transform final : public Component {
     const Matrix4x4& WorldToLocal() const;
 
     // Rotates about the local axes by Euler degrees (z, x, y order), as a per-frame spin.
+    // The same turn again is only counted: the products are made, in order, when something
+    // reads the rotation (a headless game never reads a spinning coin's).
     void Rotate(Vec3 eulerDegrees);
     void LookAt(Vec3 worldPoint);
 
@@ -85,6 +87,11 @@ class Transform final : public Component {
     void Changed(unsigned char what);
     void Mark(unsigned char what);  // Changed without the children
     void MarkChildren(unsigned char what);
+    // Applies the counted turns; while any are counted the axes and rotation stand stale.
+    void Spun() const {
+        if (spins_) Spin();
+    }
+    void Spin() const;
     void Recompute() const;
     void Place() const;                         // the translation alone
     Quaternion MakeRotation() const;            // the world rotation made again
@@ -99,7 +106,7 @@ class Transform final : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_;
-    Quaternion localRotation_;
+    mutable Quaternion localRotation_;
     Vec3 localScale_{1, 1, 1};
     mutable Matrix4x4 localToWorld_;
     // World rotation and inverse matrix, kept like the matrix until the pose changes.
@@ -114,7 +121,10 @@ class Transform final : public Component {
     mutable bool inverseDirty_ = true;
     mutable bool localIdentity_ = false;  // no local rotation and unit scale
     mutable bool ownAxes_ = false;
-    mutable bool identity_ = false;  // the world matrix is the identity
+    mutable bool identity_ = false;    // the world matrix is the identity
+    mutable uint32_t spins_ = 0;       // turns by spin_ counted, not yet applied
+    Quaternion spin_;                  // the turn of spinDegrees_
+    Vec3 spinDegrees_{NAN, NAN, NAN};  // the angles of the last Rotate (none yet)
     uint64_t worldVersion_ = 1;
     uint64_t basisVersion_ = 1;
     // Systems keeping a copy of this world pose learn of changes from a list, not a scan.

@@ -26,7 +26,7 @@ inline void Transform::Mark(unsigned char what) {
 
 void Transform::Changed(unsigned char what) {
     Mark(what);
-    MarkChildren(what);
+    if (!children_.empty()) MarkChildren(what);
 }
 
 // Out of line, so that the walk down stays one plain loop per level.
@@ -59,6 +59,7 @@ void Transform::SetLocalPosition(Vec3 p) {
 }
 void Transform::SetLocalRotation(Quaternion q) {
     localRotation_ = q.Normalized();
+    spins_ = 0;
     Changed(kTurned);
 }
 void Transform::SetLocalScale(Vec3 s) {
@@ -85,6 +86,7 @@ void Transform::Place() const {
 void Transform::Recompute() const {
     const bool underIdentity = !parent_ || (parent_->LocalToWorld(), parent_->identity_);
     if (turned_) {
+        Spun();
         const Quaternion& r = localRotation_;
         localIdentity_ =
             r.x == 0 && r.y == 0 && r.z == 0 && r.w == 1 && localScale_ == Vec3{1, 1, 1};
@@ -131,6 +133,7 @@ void Transform::SetPosition(Vec3 p) {
 }
 
 Quaternion Transform::MakeRotation() const {
+    Spun();
     worldRotation_ = parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
     rotationDirty_ = false;
     return worldRotation_;
@@ -149,15 +152,19 @@ Vec3 Transform::LossyScale() const {
 
 void Transform::Rotate(Vec3 eulerDegrees) {
     // A spin turns by the same angles frame after frame: their rotation is made once.
-    // Transforms are the main thread's alone (as is the list of changed ones), so one cache
-    // serves every transform.
-    static Vec3 lastDegrees;
-    static Quaternion lastTurn = Quaternion::Euler(lastDegrees);
-    if (!(eulerDegrees == lastDegrees)) {
-        lastTurn = Quaternion::Euler(eulerDegrees);
-        lastDegrees = eulerDegrees;
+    if (!(eulerDegrees == spinDegrees_)) {
+        Spun();
+        spin_ = Quaternion::Euler(eulerDegrees);
+        spinDegrees_ = eulerDegrees;
     }
-    SetLocalRotation(localRotation_ * lastTurn);
+    ++spins_;
+    Changed(kTurned);
+}
+
+// Each counted turn as Rotate made it at once: the same product, normalised, in order.
+void Transform::Spin() const {
+    for (; spins_; --spins_)
+        localRotation_ = (localRotation_ * spin_).Normalized();
 }
 
 void Transform::LookAt(Vec3 worldPoint) {
@@ -213,6 +220,7 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(*this)) throw std::logic_error("SetParent would make a cycle");
+    Spun();
     Vec3 wp = Position();
     Quaternion wr = Rotation();
     Vec3 ws = LossyScale();
