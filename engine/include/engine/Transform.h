@@ -69,10 +69,10 @@ class Transform final : public Component {
 
     // Grows whenever this transform's world pose changes (its own or an ancestor's move),
     // so that colliders and renderers can sync lazily without callbacks.
-    uint64_t WorldVersion() const { return worldVersion_; }
+    uint64_t WorldVersion() const { return Seen(), worldVersion_; }
     // Grows whenever the world rotation or scale changes, not for a move alone: what was
     // worked out from the world axes stays good while it holds.
-    uint64_t BasisVersion() const { return basisVersion_; }
+    uint64_t BasisVersion() const { return Seen(), basisVersion_; }
 
     Transform() = default;
     ~Transform() override;
@@ -86,7 +86,17 @@ class Transform final : public Component {
     static constexpr unsigned char kMoved = 1, kTurned = 2;
     void Changed(unsigned char what);
     void Mark(unsigned char what);  // Changed without the children
-    void MarkChildren(unsigned char what);
+    void MarkBelow(unsigned char what);
+    void MarkChildren(unsigned char below);
+    // A second mark of the same kind, before anything has looked (no version read, no stale
+    // flag made again, no take from the changed list), changes nothing anyone can tell: a
+    // walk down passes over what is still fresh from the last one. Fresh bits are the kinds
+    // of mark (kMoved, kTurned) a transform holds; dropping them is always safe.
+    void Seen() const {
+        if (fresh_) Unfresh();
+    }
+    void Unfresh() const;  // drops this one's fresh bits and its ancestors' childrenFresh_
+    void ChildrenChanged();
     // Applies the counted turns; while any are counted the axes and rotation stand stale.
     void Spun() const {
         if (spins_) Spin();
@@ -121,10 +131,12 @@ class Transform final : public Component {
     mutable bool inverseDirty_ = true;
     mutable bool localIdentity_ = false;  // no local rotation and unit scale
     mutable bool ownAxes_ = false;
-    mutable bool identity_ = false;    // the world matrix is the identity
-    mutable uint32_t spins_ = 0;       // turns by spin_ counted, not yet applied
-    Quaternion spin_;                  // the turn of spinDegrees_
-    Vec3 spinDegrees_{NAN, NAN, NAN};  // the angles of the last Rotate (none yet)
+    mutable bool identity_ = false;  // the world matrix is the identity
+    mutable unsigned char fresh_ = 0;
+    mutable unsigned char childrenFresh_ = 0;  // what every transform below holds fresh
+    mutable uint32_t spins_ = 0;               // turns by spin_ counted, not yet applied
+    Quaternion spin_;                          // the turn of spinDegrees_
+    Vec3 spinDegrees_{NAN, NAN, NAN};          // the angles of the last Rotate (none yet)
     uint64_t worldVersion_ = 1;
     uint64_t basisVersion_ = 1;
     // Systems keeping a copy of this world pose learn of changes from a list, not a scan.

@@ -22,22 +22,42 @@ inline void Transform::Mark(unsigned char what) {
     inverseDirty_ = true;
     ++worldVersion_;
     if (watchers_ && !listedAt_) ChangedTransforms::List(*this);
+    fresh_ |= what;
+}
+
+void Transform::Unfresh() const {
+    fresh_ = 0;
+    // Every fresh childrenFresh_ above holds this one's: the walk up stops at the first
+    // ancestor without.
+    for (Transform* a = parent_; a && a->childrenFresh_; a = a->parent_)
+        a->childrenFresh_ = 0;
+}
+
+// A new transform below is fresh for nothing.
+void Transform::ChildrenChanged() {
+    for (Transform* a = this; a && a->childrenFresh_; a = a->parent_)
+        a->childrenFresh_ = 0;
 }
 
 void Transform::Changed(unsigned char what) {
     Mark(what);
-    if (!children_.empty()) MarkChildren(what);
+    MarkBelow(what);
+}
+
+// The children's mark for this one's: a parent's move moves its children without turning
+// them; its turn turns and moves them. Nothing to walk while all below are fresh for it.
+inline void Transform::MarkBelow(unsigned char what) {
+    const unsigned char below = (what & kTurned) ? kTurned | kMoved : kMoved;
+    if (!children_.empty() && (childrenFresh_ & below) != below) MarkChildren(below);
 }
 
 // Out of line, so that the walk down stays one plain loop per level.
-[[gnu::noinline]] void Transform::MarkChildren(unsigned char what) {
-    // A parent's move moves its children without turning them; its turn turns and moves
-    // them.
-    const unsigned char below = (what & kTurned) ? kTurned | kMoved : kMoved;
+[[gnu::noinline]] void Transform::MarkChildren(unsigned char below) {
     for (Transform* c : children_) {
-        c->Mark(below);
-        if (!c->children_.empty()) c->MarkChildren(below);
+        if ((c->fresh_ & below) != below) c->Mark(below);
+        if (!c->children_.empty() && (c->childrenFresh_ & below) != below) c->MarkChildren(below);
     }
+    childrenFresh_ |= below;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -50,9 +70,10 @@ void Transform::SetLocalPosition(Vec3 p) {
         localToWorld_.m[3][1] = p.y;
         localToWorld_.m[3][2] = p.z;
         moved_ = false;
+        Seen();
         identity_ = identity_ && p == Vec3{};
         Mark(0);
-        MarkChildren(kMoved);
+        MarkBelow(kMoved);
         return;
     }
     Changed(kMoved);
@@ -78,6 +99,7 @@ void Transform::Place() const {
     localToWorld_.m[3][1] = t.y;
     localToWorld_.m[3][2] = t.z;
     moved_ = false;
+    Seen();
     // A move can only end the identity here: no is always safe (the identity only spares
     // work), and the next making of the axes finds a yes again.
     identity_ = identity_ && !turned_ && underIdentity && localPosition_ == Vec3{};
@@ -99,6 +121,7 @@ void Transform::Recompute() const {
                             Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
         ownAxes_ = underIdentity;
         turned_ = moved_ = false;
+        Seen();
     } else if (moved_) {
         Place();
     }
@@ -122,6 +145,7 @@ const Matrix4x4& Transform::WorldToLocal() const {
     if (inverseDirty_) {
         worldToLocal_ = LocalToWorld().InverseAffine();
         inverseDirty_ = false;
+        Seen();
     }
     return worldToLocal_;
 }
@@ -136,6 +160,7 @@ Quaternion Transform::MakeRotation() const {
     Spun();
     worldRotation_ = parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
     rotationDirty_ = false;
+    Seen();
     return worldRotation_;
 }
 
@@ -204,6 +229,7 @@ void Transform::AddChild(Transform& child) {
     if (children_.size() == children_.capacity())
         children_.reserve(std::max<size_t>(kChildRoom, 2 * children_.size()));
     children_.push_back(&child);
+    ChildrenChanged();
 }
 
 void Transform::DetachFromParent() {

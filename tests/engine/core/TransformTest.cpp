@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/ChangedTransforms.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "support/AllocationCounter.h"
@@ -346,4 +347,63 @@ TEST_F(TransformTest, CountedSpinsGiveWayToASetRotationAndSurviveANewParent) {
     t.SetParent(&p);
     EXPECT_NEAR(t.EulerAngles().y, 95, 1e-3f);
     EXPECT_NEAR(t.LocalEulerAngles().y, 5, 1e-3f);
+}
+
+// A mark already made and not yet looked at is not made again: whatever looked between two
+// changes of a parent (a version, a pose, a take from the changed list, a child added), the
+// second change reaches it too.
+TEST_F(TransformTest, ASecondChangeReachesWhatLookedAfterTheFirst) {
+    enum Look { kVersion, kPosition, kRotation, kInverse, kTake, kNewChild };
+    for (Look look : {kVersion, kPosition, kRotation, kInverse, kTake, kNewChild}) {
+        for (bool turn : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "look " << int(look) << (turn ? " turn" : " move"));
+            Transform& p = GameObject::Create("p")->GetTransform();
+            Transform& c = GameObject::Create("c", p)->GetTransform();
+            Transform& g = GameObject::Create("g", c)->GetTransform();
+            c.SetLocalPosition({0, 0, 1});
+            g.SetLocalPosition({0, 1, 0});
+            ChangedTransforms::Watch(g);
+            ChangedTransforms::Take([](Transform&) {});
+            p.SetPosition({1, 0, 0});
+            p.SetPosition({1, 0, 0});  // the walk down passes over marks not yet looked at
+            Transform* target = &g;
+            uint64_t version = 0;
+            switch (look) {
+                case kVersion:
+                    version = g.WorldVersion();
+                    break;
+                case kPosition:
+                    g.Position();
+                    break;
+                case kRotation:
+                    g.Rotation();
+                    break;
+                case kInverse:
+                    g.WorldToLocal();
+                    break;
+                case kTake:
+                    ChangedTransforms::Take([](Transform&) {});
+                    break;
+                case kNewChild:
+                    target = &GameObject::Create("n", c)->GetTransform();
+                    target->Position();
+                    break;
+            }
+            if (turn)
+                p.SetLocalEulerAngles({0, 90, 0});
+            else
+                p.SetPosition({3, 0, 0});
+            const Vec3 up{0, target == &g ? 1.0f : 0.0f, 0};
+            ExpectNear(target->Position(), (turn ? Vec3{2, 0, 0} : Vec3{3, 0, 1}) + up);
+            ExpectNear(target->Forward(), turn ? Vec3{1, 0, 0} : Vec3{0, 0, 1});
+            if (look == kVersion) EXPECT_GT(g.WorldVersion(), version);
+            if (look == kTake) {
+                bool listed = false;
+                ChangedTransforms::Take([&](Transform& t) { listed = listed || &t == &g; });
+                EXPECT_TRUE(listed);
+            }
+            ChangedTransforms::Unwatch(g);
+            GameObject::DestroyImmediate(&p.GetGameObject());
+        }
+    }
 }
