@@ -19,17 +19,35 @@ class Subsystem {
     virtual ~Subsystem() = default;
     // Before this frame's input is applied: platform event pumps and scripted input feed
     // Engine::InputFeed here so the events count in this same frame.
-    virtual void OnPollEvents() {}
+    virtual void OnPollEvents() { lacks_ |= kNoPollEvents; }
     // After the input is applied (UI pointer routing).
-    virtual void OnInput() {}
-    virtual void OnFixedStep(float dt) {}
-    virtual void OnDelayedCalls() {}
-    virtual void OnAnimation() {}
-    virtual void OnTweens() {}
-    virtual void OnRender() {}
+    virtual void OnInput() { lacks_ |= kNoInput; }
+    virtual void OnFixedStep(float dt) { lacks_ |= kNoFixedStep; }
+    virtual void OnDelayedCalls() { lacks_ |= kNoDelayedCalls; }
+    virtual void OnAnimation() { lacks_ |= kNoAnimation; }
+    virtual void OnTweens() { lacks_ |= kNoTweens; }
+    virtual void OnRender() { lacks_ |= kNoRender; }
     // Before a scene's objects are destroyed by an unload.
     virtual void OnSceneUnloading(Scene& scene) {}
-    virtual void OnFrameEnd() {}
+    virtual void OnFrameEnd() { lacks_ |= kNoFrameEnd; }
+
+  private:
+    friend class Runtime;
+    friend struct SubsystemPhases;
+    // The frame's phases a subsystem has no callback of its own for: reaching one of the
+    // empty defaults above takes the subsystem out of that phase, so an override never
+    // calls them.
+    enum : uint8_t {
+        kNoPollEvents = 1,
+        kNoInput = 2,
+        kNoFixedStep = 4,
+        kNoDelayedCalls = 8,
+        kNoAnimation = 16,
+        kNoTweens = 32,
+        kNoRender = 64,
+        kNoFrameEnd = 128
+    };
+    uint8_t lacks_ = 0;
 };
 
 enum class ClockMode {

@@ -26,11 +26,11 @@ class Transform final : public Component {
 
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p);
-    Quaternion LocalRotation() const { return localRotation_; }
+    Quaternion LocalRotation() const { return Spun(), localRotation_; }
     void SetLocalRotation(Quaternion q);
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 s);
-    Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    Vec3 LocalEulerAngles() const { return LocalRotation().EulerAngles(); }
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
     // A transform's own turn leaves its position as it was: only a move makes it again.
@@ -62,15 +62,17 @@ class Transform final : public Component {
     const Matrix4x4& WorldToLocal() const;
 
     // Rotates about the local axes by Euler degrees (z, x, y order), as a per-frame spin.
+    // The same turn again is only counted: the products are made, in order, when something
+    // reads the rotation (a headless game never reads a spinning coin's).
     void Rotate(Vec3 eulerDegrees);
     void LookAt(Vec3 worldPoint);
 
     // Grows whenever this transform's world pose changes (its own or an ancestor's move),
     // so that colliders and renderers can sync lazily without callbacks.
-    uint64_t WorldVersion() const { return worldVersion_; }
+    uint64_t WorldVersion() const { return Seen(), worldVersion_; }
     // Grows whenever the world rotation or scale changes, not for a move alone: what was
     // worked out from the world axes stays good while it holds.
-    uint64_t BasisVersion() const { return basisVersion_; }
+    uint64_t BasisVersion() const { return Seen(), basisVersion_; }
 
     Transform() = default;
     ~Transform() override;
@@ -84,7 +86,22 @@ class Transform final : public Component {
     static constexpr unsigned char kMoved = 1, kTurned = 2;
     void Changed(unsigned char what);
     void Mark(unsigned char what);  // Changed without the children
-    void MarkChildren(unsigned char what);
+    void MarkBelow(unsigned char what);
+    void MarkChildren(unsigned char below);
+    // A second mark of the same kind, before anything has looked (no version read, no stale
+    // flag made again, no take from the changed list), changes nothing anyone can tell: a
+    // walk down passes over what is still fresh from the last one. Fresh bits are the kinds
+    // of mark (kMoved, kTurned) a transform holds; dropping them is always safe.
+    void Seen() const {
+        if (fresh_) Unfresh();
+    }
+    void Unfresh() const;  // drops this one's fresh bits and its ancestors' childrenFresh_
+    void ChildrenChanged();
+    // Applies the counted turns; while any are counted the axes and rotation stand stale.
+    void Spun() const {
+        if (spins_) Spin();
+    }
+    void Spin() const;
     void Recompute() const;
     void Place() const;                         // the translation alone
     Quaternion MakeRotation() const;            // the world rotation made again
@@ -99,7 +116,7 @@ class Transform final : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_;
-    Quaternion localRotation_;
+    mutable Quaternion localRotation_;
     Vec3 localScale_{1, 1, 1};
     mutable Matrix4x4 localToWorld_;
     // World rotation and inverse matrix, kept like the matrix until the pose changes.
@@ -115,6 +132,11 @@ class Transform final : public Component {
     mutable bool localIdentity_ = false;  // no local rotation and unit scale
     mutable bool ownAxes_ = false;
     mutable bool identity_ = false;  // the world matrix is the identity
+    mutable unsigned char fresh_ = 0;
+    mutable unsigned char childrenFresh_ = 0;  // what every transform below holds fresh
+    mutable uint32_t spins_ = 0;               // turns by spin_ counted, not yet applied
+    Quaternion spin_;                          // the turn of spinDegrees_
+    Vec3 spinDegrees_{NAN, NAN, NAN};          // the angles of the last Rotate (none yet)
     uint64_t worldVersion_ = 1;
     uint64_t basisVersion_ = 1;
     // Systems keeping a copy of this world pose learn of changes from a list, not a scan.

@@ -17,6 +17,7 @@ struct ChangedTransforms {
     // nothing.
     static void Watch(Transform& t) {
         ++t.watchers_;
+        t.Seen();  // the next change lists it
         if (++watched_ > items_.capacity()) items_.reserve(2 * watched_);
     }
     static void Unwatch(Transform& t) {
@@ -34,6 +35,7 @@ struct ChangedTransforms {
             Transform* t = list[i];
             if (!t) continue;
             t->listedAt_ = 0;
+            t->Seen();  // the next change lists it again
             list[i] = nullptr;
             visit(*t);
         }

@@ -108,25 +108,28 @@ void AdvanceClock() {
     ++t.frameCount;
 }
 
-// Called in place (no std::function per call): every phase visits every subsystem; what
-// one throws is logged by Guard as anywhere else.
-template <class Fn>
-void ForEachSubsystem(Fn fn) {
-    auto& subs = State().subsystems;
-    for (size_t i = 0; i < subs.size(); ++i) {
-        Subsystem* s = subs[i].second.get();
-        try {
-            fn(*s);
-        } catch (...) {
-            Runtime::Guard([] { throw; });
-        }
-    }
-}
-
 bool Live(Script* s) {
     return s && ActiveAndEnabled(*s);
 }
 }  // namespace
+
+// Called in place (no std::function per call): every phase visits every subsystem that has a
+// callback of its own for it; what one throws is logged by Guard as anywhere else.
+struct SubsystemPhases {
+    template <class Fn>
+    static void Each(EngineState& st, uint8_t lacks, Fn fn) {
+        auto& subs = st.subsystems;
+        for (size_t i = 0; i < subs.size(); ++i) {
+            Subsystem* s = subs[i].second.get();
+            if (s->lacks_ & lacks) continue;
+            try {
+                fn(*s);
+            } catch (...) {
+                Runtime::Guard([] { throw; });
+            }
+        }
+    }
+};
 
 // A pass calls the scripts listed when it began: scripts added during a pass wait for the
 // next one. A script the pass finds asleep or done with leaves the list; waking puts it back.
@@ -204,9 +207,9 @@ void Runtime::Step() {
         ~InFrame() { --depth; }
     } inFrame{++st.inFrame};
     AdvanceClock();
-    ForEachSubsystem([](Subsystem& s) { s.OnPollEvents(); });
+    SubsystemPhases::Each(st, Subsystem::kNoPollEvents, [](Subsystem& s) { s.OnPollEvents(); });
     ApplyInputEvents();
-    ForEachSubsystem([](Subsystem& s) { s.OnInput(); });
+    SubsystemPhases::Each(st, Subsystem::kNoInput, [](Subsystem& s) { s.OnInput(); });
     TimeState& t = st.time;
     int fixedSteps = 0;
     while (t.fixedAccumulator + 1e-9 >= t.fixedDeltaTime && fixedSteps < 8) {
@@ -214,19 +217,20 @@ void Runtime::Step() {
         t.fixedTime += t.fixedDeltaTime;
         ++fixedSteps;
         ScriptPasses::FixedUpdate();
-        ForEachSubsystem([&](Subsystem& s) { s.OnFixedStep(t.fixedDeltaTime); });
+        SubsystemPhases::Each(st, Subsystem::kNoFixedStep,
+                              [&](Subsystem& s) { s.OnFixedStep(t.fixedDeltaTime); });
     }
     if (fixedSteps == 8) t.fixedAccumulator = 0;  // a long stall does not spiral
     ScriptPasses::Start();
     ScriptPasses::Update();
-    ForEachSubsystem([](Subsystem& s) { s.OnDelayedCalls(); });
-    ForEachSubsystem([](Subsystem& s) { s.OnAnimation(); });
+    SubsystemPhases::Each(st, Subsystem::kNoDelayedCalls, [](Subsystem& s) { s.OnDelayedCalls(); });
+    SubsystemPhases::Each(st, Subsystem::kNoAnimation, [](Subsystem& s) { s.OnAnimation(); });
     ScriptPasses::LateUpdate();
-    ForEachSubsystem([](Subsystem& s) { s.OnTweens(); });
-    ForEachSubsystem([](Subsystem& s) { s.OnRender(); });
+    SubsystemPhases::Each(st, Subsystem::kNoTweens, [](Subsystem& s) { s.OnTweens(); });
+    SubsystemPhases::Each(st, Subsystem::kNoRender, [](Subsystem& s) { s.OnRender(); });
     ProcessSceneOps();
     DestroyPending();
-    ForEachSubsystem([](Subsystem& s) { s.OnFrameEnd(); });
+    SubsystemPhases::Each(st, Subsystem::kNoFrameEnd, [](Subsystem& s) { s.OnFrameEnd(); });
 }
 
 void Runtime::Run(int frames) {

@@ -22,22 +22,42 @@ inline void Transform::Mark(unsigned char what) {
     inverseDirty_ = true;
     ++worldVersion_;
     if (watchers_ && !listedAt_) ChangedTransforms::List(*this);
+    fresh_ |= what;
+}
+
+void Transform::Unfresh() const {
+    fresh_ = 0;
+    // Every fresh childrenFresh_ above holds this one's: the walk up stops at the first
+    // ancestor without.
+    for (Transform* a = parent_; a && a->childrenFresh_; a = a->parent_)
+        a->childrenFresh_ = 0;
+}
+
+// A new transform below is fresh for nothing.
+void Transform::ChildrenChanged() {
+    for (Transform* a = this; a && a->childrenFresh_; a = a->parent_)
+        a->childrenFresh_ = 0;
 }
 
 void Transform::Changed(unsigned char what) {
     Mark(what);
-    MarkChildren(what);
+    MarkBelow(what);
+}
+
+// The children's mark for this one's: a parent's move moves its children without turning
+// them; its turn turns and moves them. Nothing to walk while all below are fresh for it.
+inline void Transform::MarkBelow(unsigned char what) {
+    const unsigned char below = (what & kTurned) ? kTurned | kMoved : kMoved;
+    if (!children_.empty() && (childrenFresh_ & below) != below) MarkChildren(below);
 }
 
 // Out of line, so that the walk down stays one plain loop per level.
-[[gnu::noinline]] void Transform::MarkChildren(unsigned char what) {
-    // A parent's move moves its children without turning them; its turn turns and moves
-    // them.
-    const unsigned char below = (what & kTurned) ? kTurned | kMoved : kMoved;
+[[gnu::noinline]] void Transform::MarkChildren(unsigned char below) {
     for (Transform* c : children_) {
-        c->Mark(below);
-        if (!c->children_.empty()) c->MarkChildren(below);
+        if ((c->fresh_ & below) != below) c->Mark(below);
+        if (!c->children_.empty() && (c->childrenFresh_ & below) != below) c->MarkChildren(below);
     }
+    childrenFresh_ |= below;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -50,15 +70,17 @@ void Transform::SetLocalPosition(Vec3 p) {
         localToWorld_.m[3][1] = p.y;
         localToWorld_.m[3][2] = p.z;
         moved_ = false;
+        Seen();
         identity_ = identity_ && p == Vec3{};
         Mark(0);
-        MarkChildren(kMoved);
+        MarkBelow(kMoved);
         return;
     }
     Changed(kMoved);
 }
 void Transform::SetLocalRotation(Quaternion q) {
     localRotation_ = q.Normalized();
+    spins_ = 0;
     Changed(kTurned);
 }
 void Transform::SetLocalScale(Vec3 s) {
@@ -77,6 +99,7 @@ void Transform::Place() const {
     localToWorld_.m[3][1] = t.y;
     localToWorld_.m[3][2] = t.z;
     moved_ = false;
+    Seen();
     // A move can only end the identity here: no is always safe (the identity only spares
     // work), and the next making of the axes finds a yes again.
     identity_ = identity_ && !turned_ && underIdentity && localPosition_ == Vec3{};
@@ -85,6 +108,7 @@ void Transform::Place() const {
 void Transform::Recompute() const {
     const bool underIdentity = !parent_ || (parent_->LocalToWorld(), parent_->identity_);
     if (turned_) {
+        Spun();
         const Quaternion& r = localRotation_;
         localIdentity_ =
             r.x == 0 && r.y == 0 && r.z == 0 && r.w == 1 && localScale_ == Vec3{1, 1, 1};
@@ -97,6 +121,7 @@ void Transform::Recompute() const {
                             Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
         ownAxes_ = underIdentity;
         turned_ = moved_ = false;
+        Seen();
     } else if (moved_) {
         Place();
     }
@@ -120,6 +145,7 @@ const Matrix4x4& Transform::WorldToLocal() const {
     if (inverseDirty_) {
         worldToLocal_ = LocalToWorld().InverseAffine();
         inverseDirty_ = false;
+        Seen();
     }
     return worldToLocal_;
 }
@@ -131,8 +157,10 @@ void Transform::SetPosition(Vec3 p) {
 }
 
 Quaternion Transform::MakeRotation() const {
+    Spun();
     worldRotation_ = parent_ ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
     rotationDirty_ = false;
+    Seen();
     return worldRotation_;
 }
 
@@ -149,15 +177,19 @@ Vec3 Transform::LossyScale() const {
 
 void Transform::Rotate(Vec3 eulerDegrees) {
     // A spin turns by the same angles frame after frame: their rotation is made once.
-    // Transforms are the main thread's alone (as is the list of changed ones), so one cache
-    // serves every transform.
-    static Vec3 lastDegrees;
-    static Quaternion lastTurn = Quaternion::Euler(lastDegrees);
-    if (!(eulerDegrees == lastDegrees)) {
-        lastTurn = Quaternion::Euler(eulerDegrees);
-        lastDegrees = eulerDegrees;
+    if (!(eulerDegrees == spinDegrees_)) {
+        Spun();
+        spin_ = Quaternion::Euler(eulerDegrees);
+        spinDegrees_ = eulerDegrees;
     }
-    SetLocalRotation(localRotation_ * lastTurn);
+    ++spins_;
+    Changed(kTurned);
+}
+
+// Each counted turn as Rotate made it at once: the same product, normalised, in order.
+void Transform::Spin() const {
+    for (; spins_; --spins_)
+        localRotation_ = (localRotation_ * spin_).Normalized();
 }
 
 void Transform::LookAt(Vec3 worldPoint) {
@@ -197,6 +229,7 @@ void Transform::AddChild(Transform& child) {
     if (children_.size() == children_.capacity())
         children_.reserve(std::max<size_t>(kChildRoom, 2 * children_.size()));
     children_.push_back(&child);
+    ChildrenChanged();
 }
 
 void Transform::DetachFromParent() {
@@ -213,6 +246,7 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(*this)) throw std::logic_error("SetParent would make a cycle");
+    Spun();
     Vec3 wp = Position();
     Quaternion wr = Rotation();
     Vec3 ws = LossyScale();

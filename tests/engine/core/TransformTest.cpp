@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/ChangedTransforms.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "support/AllocationCounter.h"
@@ -263,5 +264,146 @@ TEST_F(TransformTest, AChildThatOnlyMovesHasTheFullProductsBits) {
         c.SetLocalPosition(k.childAt);
         const Matrix4x4 expected = p.LocalToWorld() * Matrix4x4::TRS(k.childAt, {}, {1, 1, 1});
         EXPECT_EQ(std::memcmp(&c.LocalToWorld(), &expected, sizeof expected), 0) << &k - cases;
+    }
+}
+
+// Repeated turns are only counted until something reads the rotation: whatever reads it, and
+// whenever, it finds the products made one turn at a time, to the bit.
+TEST_F(TransformTest, CountedSpinsLandOnTheTurnsMadeOneByOne) {
+    const auto same = [](const auto& a, const auto& b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    };
+    const Quaternion start = Quaternion::Euler(3, 40, -7);
+    const Vec3 a{1, 1, 1}, b{0, -2.5f, 0.75f};
+    // Runs of Rotate by one set of angles, each run followed by a read of the given kind.
+    enum Read { kLocal, kWorld, kMatrix, kChildWorld, kNone };
+    struct Run {
+        Vec3 turn;
+        int times;
+        Read read;
+    };
+    const std::vector<std::vector<Run>> cases = {
+        {{a, 5, kLocal}},
+        {{a, 3, kMatrix}, {a, 2, kWorld}},
+        {{a, 4, kChildWorld}, {a, 1, kLocal}},
+        {{a, 3, kNone}, {b, 2, kLocal}},  // new angles take the counted turns first
+        {{a, 2, kWorld}, {b, 3, kNone}, {a, 1, kMatrix}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Transform& p = GameObject::Create("p")->GetTransform();
+        p.SetPosition({2, 0, -1});
+        Transform& t = GameObject::Create("t", p)->GetTransform();
+        Transform& c = GameObject::Create("c", t)->GetTransform();
+        t.SetLocalRotation(start);
+        c.SetLocalPosition({0, 1, 0.5f});
+        Quaternion expected = t.LocalRotation();
+        for (const Run& run : cases[i]) {
+            const Quaternion turn = Quaternion::Euler(run.turn);
+            for (int k = 0; k < run.times; ++k) {
+                const uint64_t world = c.WorldVersion(), basis = t.BasisVersion();
+                t.Rotate(run.turn);
+                expected = (expected * turn).Normalized();
+                EXPECT_GT(c.WorldVersion(), world);
+                EXPECT_GT(t.BasisVersion(), basis);
+            }
+            const Quaternion world = (p.Rotation() * expected).Normalized();
+            switch (run.read) {
+                case kLocal:
+                    EXPECT_TRUE(same(t.LocalRotation(), expected)) << i;
+                    break;
+                case kWorld:
+                    EXPECT_TRUE(same(t.Rotation(), world)) << i;
+                    break;
+                case kMatrix: {
+                    const Matrix4x4 m = p.LocalToWorld() * Matrix4x4::TRS({}, expected, {1, 1, 1});
+                    EXPECT_TRUE(same(t.LocalToWorld(), m)) << i;
+                    break;
+                }
+                case kChildWorld:
+                    EXPECT_TRUE(same(c.Rotation(), (world * Quaternion{}).Normalized())) << i;
+                    break;
+                case kNone:
+                    break;
+            }
+        }
+        EXPECT_TRUE(same(t.LocalRotation(), expected)) << i;
+    }
+}
+
+// A rotation set, or a new parent taken, after counted turns: the set rotation stands alone,
+// and the new parent keeps the world rotation the turns made.
+TEST_F(TransformTest, CountedSpinsGiveWayToASetRotationAndSurviveANewParent) {
+    Transform& t = GameObject::Create("t")->GetTransform();
+    for (int k = 0; k < 3; ++k)
+        t.Rotate({0, 10, 0});
+    const Quaternion set = Quaternion::Euler(0, 5, 0);
+    t.SetLocalRotation(set);
+    const Quaternion read = t.LocalRotation();
+    EXPECT_EQ(std::memcmp(&read, &set, sizeof set), 0);
+    for (int k = 0; k < 9; ++k)
+        t.Rotate({0, 10, 0});
+    Transform& p = GameObject::Create("p")->GetTransform();
+    p.SetLocalEulerAngles({0, 90, 0});
+    t.SetParent(&p);
+    EXPECT_NEAR(t.EulerAngles().y, 95, 1e-3f);
+    EXPECT_NEAR(t.LocalEulerAngles().y, 5, 1e-3f);
+}
+
+// A mark already made and not yet looked at is not made again: whatever looked between two
+// changes of a parent (a version, a pose, a take from the changed list, a child added), the
+// second change reaches it too.
+TEST_F(TransformTest, ASecondChangeReachesWhatLookedAfterTheFirst) {
+    enum Look { kVersion, kPosition, kRotation, kInverse, kTake, kNewChild };
+    for (Look look : {kVersion, kPosition, kRotation, kInverse, kTake, kNewChild}) {
+        for (bool turn : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "look " << int(look) << (turn ? " turn" : " move"));
+            Transform& p = GameObject::Create("p")->GetTransform();
+            Transform& c = GameObject::Create("c", p)->GetTransform();
+            Transform& g = GameObject::Create("g", c)->GetTransform();
+            c.SetLocalPosition({0, 0, 1});
+            g.SetLocalPosition({0, 1, 0});
+            ChangedTransforms::Watch(g);
+            ChangedTransforms::Take([](Transform&) {});
+            p.SetPosition({1, 0, 0});
+            p.SetPosition({1, 0, 0});  // the walk down passes over marks not yet looked at
+            Transform* target = &g;
+            uint64_t version = 0;
+            switch (look) {
+                case kVersion:
+                    version = g.WorldVersion();
+                    break;
+                case kPosition:
+                    g.Position();
+                    break;
+                case kRotation:
+                    g.Rotation();
+                    break;
+                case kInverse:
+                    g.WorldToLocal();
+                    break;
+                case kTake:
+                    ChangedTransforms::Take([](Transform&) {});
+                    break;
+                case kNewChild:
+                    target = &GameObject::Create("n", c)->GetTransform();
+                    target->Position();
+                    break;
+            }
+            if (turn)
+                p.SetLocalEulerAngles({0, 90, 0});
+            else
+                p.SetPosition({3, 0, 0});
+            const Vec3 up{0, target == &g ? 1.0f : 0.0f, 0};
+            ExpectNear(target->Position(), (turn ? Vec3{2, 0, 0} : Vec3{3, 0, 1}) + up);
+            ExpectNear(target->Forward(), turn ? Vec3{1, 0, 0} : Vec3{0, 0, 1});
+            if (look == kVersion) EXPECT_GT(g.WorldVersion(), version);
+            if (look == kTake) {
+                bool listed = false;
+                ChangedTransforms::Take([&](Transform& t) { listed = listed || &t == &g; });
+                EXPECT_TRUE(listed);
+            }
+            ChangedTransforms::Unwatch(g);
+            GameObject::DestroyImmediate(&p.GetGameObject());
+        }
     }
 }
