@@ -267,7 +267,8 @@ template <bool kCrowd>
     const bool untouched = t.WorldVersion() == s.writtenVersion;
     const Vec3 at = t.Position();
     const Vec3 now{position.x, at.y, position.z};
-    if (!(now == at)) t.SetPosition(now);
+    // now == at, knowing that their heights are the same float.
+    if (now.x != at.x || now.z != at.z || !(at.y == at.y)) t.SetPosition(now);
     s.lastWritten = now;
 
     // Read after the write, so that nothing of it is held across the call.
