@@ -42,5 +42,7 @@ struct PathProbe {
     int nodes = 0;
 };
 PathProbe SearchPath(const Scene& scene, Vec3 from, Vec3 to, bool wholeBudget);
+// The nodes of the pool a walker's search tries first.
+int QuickPathNodes();
 
 }  // namespace Engine::Nav

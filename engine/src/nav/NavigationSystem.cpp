@@ -114,6 +114,10 @@ PathProbe SearchPath(const Scene& scene, Vec3 from, Vec3 to, bool wholeBudget) {
     return out;
 }
 
+int QuickPathNodes() {
+    return SceneNavMesh::kQuickNodes;
+}
+
 size_t MeshCount() {
     auto* nav = Runtime::TryGet<NavigationSystem>();
     return nav ? nav->Scenes().size() : 0;

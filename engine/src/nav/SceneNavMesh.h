@@ -54,6 +54,10 @@ class SceneNavMesh {
                      const dtPolyRef*& polys, const unsigned char*& flags);
     Vec3 ClosestPoint(dtPolyRef poly, Vec3 p) const;
     static constexpr int kMaxStraight = 256;
+    // Most searches open a few hundred nodes, nearly all fewer than this: a pool this size
+    // is tried first, as every search starts by clearing its pool's table, which grows with
+    // the pool.
+    static constexpr int kQuickNodes = 2048;
     // Nearest-polygon searches made on any mesh since start.
     static uint64_t NearestSearches() { return nearestSearches_; }
     void AppendTriangulation(NavMeshTriangulation& out) const;
@@ -64,9 +68,6 @@ class SceneNavMesh {
     bool Nearest(Vec3 p, Vec3 halfExtents, NearestPoint& out) const;
     // Nodes one search may open: enough to cross a large level of rooms.
     static constexpr int kMaxNodes = 8192;
-    // Most searches open a few hundred nodes: a pool this size is tried first, as every
-    // search starts by clearing its pool's table, which grows with the pool.
-    static constexpr int kQuickNodes = 1024;
     static constexpr int kMaxVisited = 64;
 
     NavMeshPtr mesh_;

@@ -20,7 +20,7 @@ using namespace Engine;
 TEST(PathSearchTest, TheSmallPoolFirstFindsWhatOneWholeSearchFinds) {
     // One winding corridor: the straight-line guess misleads every search across it, so
     // searches open anything from a few nodes to thousands.
-    constexpr int kCells = 101;
+    constexpr int kCells = 141;
     const std::vector<std::string> map = NavFixtures::Serpentine(kCells);
     Runtime::Reset();
     Scene& scene = SceneManager::CreateScene("Paths");
@@ -40,7 +40,7 @@ TEST(PathSearchTest, TheSmallPoolFirstFindsWhatOneWholeSearchFinds) {
         ASSERT_FALSE(whole.polys.empty()) << i;
         ASSERT_EQ(walker.polys, whole.polys) << i;
         ASSERT_EQ(walker.status, whole.status) << i;
-        (whole.nodes <= 1024 ? small : large) += 1;
+        (whole.nodes <= Nav::QuickPathNodes() ? small : large) += 1;
     }
     // Both kinds of search came up.
     EXPECT_GT(small, 30);
