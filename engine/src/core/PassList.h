@@ -1,9 +1,9 @@
 #pragma once
 // The scripts one frame pass calls, in the order they came. A script leaves the list when a
-// pass finds it done with (destroyed, or no callback of its own) or asleep (disabled or
-// inactive), and comes back in its place when it wakes: a pass walks the scripts that can
-// run, not every script there is. A walk survives scripts waking, coming and going from
-// inside the callbacks it makes.
+// pass finds it done with (no callback of its own) or asleep (disabled or inactive), and
+// comes back in its place when it wakes: a pass walks the scripts that can run, not every
+// script there is. A destroyed script leaves at once, so an entry is a plain pointer. A walk
+// survives scripts waking, coming and going from inside the callbacks it makes.
 
 #include <algorithm>
 #include <cstdint>
@@ -16,7 +16,7 @@ namespace Engine {
 class PassList {
   public:
     struct Entry {
-        Ref<Script> script;
+        Script* script;  // null once taken out or destroyed during a walk
         uint64_t order;  // the script's place among all scripts; entries are sorted by it
     };
 
@@ -27,14 +27,14 @@ class PassList {
             entries_.reserve(std::max(scripts, 2 * entries_.capacity()));
     }
     // A new script: its order is above every other's.
-    void Append(Script& s, uint64_t order) { entries_.push_back({Ref<Script>(&s), order}); }
+    void Append(Script& s, uint64_t order) { entries_.push_back({&s, order}); }
     // A script waking again, back in its place. During a walk, one placed behind the visited
     // entry waits for the next walk; one ahead of it is visited if it came before the walk.
     void Insert(Script& s, uint64_t order) {
         const auto at = std::upper_bound(entries_.begin(), entries_.end(), order,
                                          [](uint64_t o, const Entry& e) { return o < e.order; });
         const size_t index = size_t(at - entries_.begin());
-        entries_.insert(at, {Ref<Script>(&s), order});
+        entries_.insert(at, {&s, order});
         if (!walking_) return;
         if (index <= cursor_) {
             ++cursor_;
@@ -44,6 +44,22 @@ class PassList {
         }
     }
     void Clear() { entries_.clear(); }
+    // A script being destroyed. During a walk its entry empties, and goes when the walk ends.
+    void Forget(const Script& s, uint64_t order) {
+        auto at = std::lower_bound(entries_.begin(), entries_.end(), order,
+                                   [](const Entry& e, uint64_t o) { return e.order < o; });
+        // One taken out earlier in this walk and back since has two entries of its order.
+        for (; at != entries_.end() && at->order == order; ++at) {
+            if (at->script != &s) continue;
+            if (walking_) {
+                at->script = nullptr;
+                forgotten_ = true;
+            } else {
+                entries_.erase(at);
+            }
+            return;
+        }
+    }
 
     // Calls visit(script) for each live script listed when the walk began (and those
     // inserted ahead of it, above); visit returns false to take the script out. Entries taken
@@ -55,28 +71,24 @@ class PassList {
         end_ = entries_.size();
         bool dropped = false;
         for (cursor_ = 0; cursor_ < end_; ++cursor_) {
-            if (!entries_[cursor_].script.Id()) continue;  // taken out earlier in this walk
-            Script* s = entries_[cursor_].script.Get();
+            Script* s = entries_[cursor_].script;
+            if (!s) continue;  // taken out or destroyed earlier in this walk
             // The visit may insert entries: cursor_ then follows this one.
-            if (!s || !visit(*s)) {
-                entries_[cursor_].script.Reset();
+            if (!visit(*s)) {
+                entries_[cursor_].script = nullptr;
                 dropped = true;
             }
         }
         walking_ = false;
-        if (dropped) std::erase_if(entries_, [](const Entry& e) { return !e.script.Id(); });
-    }
-
-    // Every script still listed (for letting go of them all).
-    template <class Fn>
-    void ForEach(Fn fn) const {
-        for (const Entry& e : entries_)
-            if (Script* s = e.script.Get()) fn(*s);
+        if (dropped || forgotten_)
+            std::erase_if(entries_, [](const Entry& e) { return !e.script; });
+        forgotten_ = false;
     }
 
   private:
     std::vector<Entry> entries_;
     bool walking_ = false;
+    bool forgotten_ = false;  // a script was destroyed during the walk
     size_t cursor_ = 0, end_ = 0;
     uint64_t limit_ = 0;
 };

@@ -75,7 +75,13 @@ void ClearScripts() {
 }
 
 Script::~Script() {
-    if (registered_) --State().scripts.alive;
+    if (!registered_) return;
+    auto& lists = State().scripts;
+    --lists.alive;
+    if (listed_ & kUnstarted) lists.unstarted.Forget(*this, order_);
+    if (listed_ & kUpdate) lists.update.Forget(*this, order_);
+    if (listed_ & kLateUpdate) lists.lateUpdate.Forget(*this, order_);
+    if (listed_ & kFixedUpdate) lists.fixedUpdate.Forget(*this, order_);
 }
 
 namespace {

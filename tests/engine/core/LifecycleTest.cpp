@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -263,4 +264,46 @@ TEST_F(LifecycleTest, AScriptWokenDuringAPassRunsInItOnlyIfItComesLater) {
     Runtime::Step();
     EXPECT_EQ(calls, (std::vector<std::string>{"x.Update", "w.Update", "y.Update", "z.Update",
                                                "x.LateUpdate", "y.LateUpdate", "z.LateUpdate"}));
+}
+
+// Destroyed at once from inside a pass, a script leaves every pass there and then: one not
+// yet reached is not called, and one that the same pass took out asleep and woke again
+// (listed twice in its place for the moment) leaves too.
+TEST_F(LifecycleTest, AScriptDestroyedAtOnceDuringAPassIsNeverCalledAgain) {
+    struct Destroyer : Script {
+        std::vector<GameObject*> destroy;
+        Behaviour* wake = nullptr;
+        void Update() override {
+            calls.push_back("w.Update");
+            if (wake) wake->SetEnabled(true);
+            for (GameObject* go : destroy)
+                GameObject::DestroyImmediate(go);
+            destroy.clear();
+            wake = nullptr;
+        }
+    };
+    GameObject* xObject = GameObject::Create("x");
+    auto* x = xObject->AddComponent<Probe>();
+    auto* w = GameObject::Create("w")->AddComponent<Destroyer>();
+    GameObject* yObject = GameObject::Create("y");
+    auto* y = yObject->AddComponent<Probe>();
+    auto* z = GameObject::Create("z")->AddComponent<Probe>();
+    x->tag = "x", y->tag = "y", z->tag = "z";
+    Runtime::Step();
+    x->SetEnabled(false);  // still listed: this frame's passes find it asleep
+    w->wake = x;
+    w->destroy = {xObject, yObject};
+    calls.clear();
+    Runtime::Step();
+    const auto called = [](const std::string& tag) {
+        return std::count_if(calls.begin(), calls.end(), [&](const std::string& c) {
+            return c.rfind(tag + ".Update", 0) == 0 || c.rfind(tag + ".LateUpdate", 0) == 0;
+        });
+    };
+    EXPECT_EQ(called("x"), 0);
+    EXPECT_EQ(called("y"), 0);
+    calls.clear();
+    Runtime::Run(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"w.Update", "z.Update", "z.LateUpdate", "w.Update",
+                                               "z.Update", "z.LateUpdate"}));
 }
