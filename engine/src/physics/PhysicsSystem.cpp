@@ -48,6 +48,8 @@ constexpr int kCachedCandidates = 8;
 // Changes of moving leaves' boxes remembered: a query kept from the frame before looks at
 // those since then (a frame has a few).
 constexpr uint64_t kMovingLog = 256;
+// How far beyond a query's box the still colliders are gathered for queries near it.
+constexpr float kNearbyMargin = 1.0f;
 
 btDbvtVolume Volume(const Bounds& b) {
     const Vec3 lo = b.Min(), hi = b.Max();
@@ -178,6 +180,14 @@ struct PhysicsSystem::StillCandidates {
     ColliderBody* moving[kCachedCandidates];
 };
 
+struct PhysicsSystem::Nearby {
+    btDbvtVolume box;
+    uint64_t stamp = 0;  // stillStamp_ when gathered; 0: empty
+    uint64_t used = 0;
+    std::vector<ColliderBody*> bodies;  // capacity kept >= bodies_.size()
+    std::vector<btDbvtVolume> boxes;    // their tree boxes
+};
+
 struct PhysicsSystem::FanCandidate {
     Lanes low, high;  // its tree box's corners less the fan's origin
     ColliderBody* body;
@@ -191,6 +201,7 @@ PhysicsSystem::PhysicsSystem() {
     pending_.resize(64);
     stillCache_ = std::make_unique<StillCandidates[]>(kCachedQueries);
     movingLog_ = std::make_unique<btDbvtVolume[]>(kMovingLog);
+    nearby_ = std::make_unique<Nearby[]>(kNearby);
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -275,6 +286,10 @@ void PhysicsSystem::Add(ColliderBody& body) {
     head = &body;
     found_.reserve(bodies_.size());
     region_.bodies.reserve(bodies_.size());
+    for (size_t i = 0; i < kNearby; ++i) {
+        nearby_[i].bodies.reserve(bodies_.size());
+        nearby_[i].boxes.reserve(bodies_.size());
+    }
     fan_.reserve(bodies_.size());
     // A walk holds at most one pending node per level of a tree, and no tree is deeper than
     // it has leaves.
@@ -579,7 +594,7 @@ void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool
         kept->used = queries_;
         region_.bodies.insert(region_.bodies.end(), kept->bodies, kept->bodies + kept->count);
     } else {
-        Leaves(still_->m_root, volume);
+        StillNear(volume);
         StillCandidates& mine = stillCache_[slot];
         const bool again = mine.seenEpoch < epoch_ && SameBox(mine.seen, volume);
         if (!SameBox(mine.seen, volume)) mine.seenEpoch = epoch_;
@@ -598,7 +613,7 @@ void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool
         region_.bodies.insert(region_.bodies.end(), kept->moving, kept->moving + kept->movingCount);
     } else {
         const size_t still = region_.bodies.size();
-        Leaves(moving_->m_root, volume);
+        Leaves(moving_->m_root, volume, region_.bodies);
         const size_t found = region_.bodies.size() - still;
         if (kept && found <= size_t(kCachedCandidates)) {
             kept->movingCount = int(found);
@@ -614,7 +629,31 @@ void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool
         if (Accepts(*body, mask, triggers) && Touching(query, body->world) && !visit(*body)) return;
 }
 
-void PhysicsSystem::Leaves(const btDbvtNode* root, const btDbvtAabbMm& volume) {
+void PhysicsSystem::StillNear(const btDbvtVolume& volume) {
+    Nearby* near = nullptr;
+    for (size_t i = 0; i < kNearby; ++i)
+        if (nearby_[i].stamp == stillStamp_ && nearby_[i].box.Contain(volume)) near = &nearby_[i];
+    if (!near) {
+        near = &nearby_[0];
+        for (size_t i = 1; i < kNearby; ++i)
+            if (nearby_[i].used < near->used) near = &nearby_[i];
+        near->box = volume;
+        near->box.Expand(btVector3(kNearbyMargin, kNearbyMargin, kNearbyMargin));
+        near->stamp = stillStamp_;
+        near->bodies.clear();
+        Leaves(still_->m_root, near->box, near->bodies);
+        near->boxes.clear();
+        for (ColliderBody* body : near->bodies)
+            near->boxes.push_back(body->leaf->volume);
+    }
+    near->used = queries_;
+    const size_t count = near->bodies.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Meets(near->boxes[i], volume)) region_.bodies.push_back(near->bodies[i]);
+}
+
+void PhysicsSystem::Leaves(const btDbvtNode* root, const btDbvtAabbMm& volume,
+                           std::vector<ColliderBody*>& out) {
     if (!root || !Meets(root->volume, volume)) return;
     Pending* stack = pending_.data();
     int top = 0;
@@ -622,7 +661,7 @@ void PhysicsSystem::Leaves(const btDbvtNode* root, const btDbvtAabbMm& volume) {
     while (top > 0) {
         const btDbvtNode* node = stack[--top].node;
         if (node->isleaf()) {
-            region_.bodies.push_back(BodyOf(*node));
+            out.push_back(BodyOf(*node));
             continue;
         }
         // A child is tested before it goes on the stack: a miss costs no push and pop. The

@@ -124,8 +124,16 @@ class PhysicsSystem final : public Subsystem {
     void LogMoving(const btDbvtVolume& box);
     bool MovingKept(StillCandidates& kept, const btDbvtVolume& box);
     uint64_t queries_ = 0;  // overlap queries made
-    // Appends the leaves under `root` whose boxes meet `box` to region_.bodies.
-    void Leaves(const btDbvtNode* root, const btDbvtAabbMm& box);
+    // Appends the leaves under `root` whose boxes meet `box` to `out`.
+    void Leaves(const btDbvtNode* root, const btDbvtAabbMm& box, std::vector<ColliderBody*>& out);
+    // The still tree's candidates around a query that moves a little from frame to frame (a
+    // radar's box): gathered once for a larger box, then sifted by each query's box within
+    // it while the still tree holds.
+    struct Nearby;
+    static constexpr size_t kNearby = 4;
+    std::unique_ptr<Nearby[]> nearby_;
+    // Appends the still tree's candidates for `box` to region_.bodies.
+    void StillNear(const btDbvtVolume& box);
     struct Pending {
         const btDbvtNode* node;
         float entry;  // where the segment enters its box
