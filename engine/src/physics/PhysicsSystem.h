@@ -69,7 +69,7 @@ class PhysicsSystem final : public Subsystem {
     static uint64_t BackendAllocations();
 
     // How far a moving collider's tree box reaches beyond its shape.
-    static constexpr float kMovingMargin = 0.25f;
+    static constexpr float kMovingMargin = 0.2f;
     // How far at most it reaches further ahead along the collider's last move.
     static constexpr float kMovingReach = 1.0f;
 
