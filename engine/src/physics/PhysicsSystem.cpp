@@ -620,6 +620,8 @@ void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool
             kept->movingSeq = movingSeq_;
             std::copy(region_.bodies.begin() + ptrdiff_t(still), region_.bodies.end(),
                       kept->moving);
+        } else if (kept) {
+            kept->movingCount = -1;
         }
     }
     region_.lo = reach.Min();

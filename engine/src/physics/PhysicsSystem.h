@@ -2,10 +2,11 @@
 // The one collision world of the process: every enabled collider of every loaded scene.
 // Collision only (no dynamics). Colliders sit in two bounding-volume trees: the still tree
 // holds exact boxes of colliders that have not moved since the frame they came, the moving
-// tree holds boxes grown by a margin, so a small move costs no tree update. Before a query
-// only the colliders whose transforms changed since the last query are refreshed (the
-// transforms list themselves and lead to their first collider, the others following
-// nextOnTransform); layers are read from the objects at query time.
+// tree holds boxes grown by a margin and stretched ahead along the last move, so a small
+// move, or a steady walk for a while, costs no tree update. Before a query only the
+// colliders whose transforms changed since the last query are refreshed (the transforms
+// list themselves and lead to their first collider, the others following nextOnTransform);
+// layers are read from the objects at query time.
 // Bullet stays out of this header: engine tests include it.
 
 #include <cstdint>
