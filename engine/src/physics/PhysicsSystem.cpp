@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "core/ChangedTransforms.h"
 #include "engine/Collider.h"
@@ -19,17 +20,81 @@ namespace Engine {
 namespace {
 
 std::atomic<uint64_t> backendAllocations{0};
+thread_local uint64_t backendAllocationsHere = 0;
+
+// The backend's blocks, each behind a header that tells its size. Small ones (tree nodes)
+// that are let go are kept for the next, and so is the largest other one (a rebuild's list
+// of leaves): a collider moving from one tree to the other, or a rebuild like the last,
+// takes no new memory. Kept per thread, freed when the thread ends.
+constexpr size_t kHeader = 16;  // keeps malloc's alignment
+constexpr size_t kSmall = 96;   // a tree node, as the backend asks for it, fits
+struct Spares {
+    void* small = nullptr;  // a list through the blocks' first bytes
+    size_t smallCount = 0;
+    void* large = nullptr;
+    ~Spares() {
+        while (small) {
+            void* next = *static_cast<void**>(small);
+            std::free(static_cast<char*>(small) - kHeader);
+            small = next;
+        }
+        if (large) std::free(static_cast<char*>(large) - kHeader);
+    }
+};
+thread_local Spares spares;
+
+size_t& SizeOf(void* block) {
+    return *reinterpret_cast<size_t*>(static_cast<char*>(block) - kHeader);
+}
+
+void* NewBlock(size_t size) {
+    backendAllocations.fetch_add(1, std::memory_order_relaxed);
+    ++backendAllocationsHere;
+    char* raw = static_cast<char*>(std::malloc(kHeader + size));
+    if (!raw) return nullptr;
+    *reinterpret_cast<size_t*>(raw) = size;
+    return raw + kHeader;
+}
 
 void* CountedAlloc(size_t size) {
-    backendAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
+    if (size <= kSmall) {
+        if (void* block = spares.small) {
+            spares.small = *static_cast<void**>(block);
+            --spares.smallCount;
+            return block;
+        }
+        return NewBlock(kSmall);
+    }
+    if (spares.large && SizeOf(spares.large) >= size) return std::exchange(spares.large, nullptr);
+    return NewBlock(size);
 }
 void CountedFree(void* block) {
-    std::free(block);
+    if (!block) return;
+    if (SizeOf(block) == kSmall) {
+        *static_cast<void**>(block) = spares.small;
+        spares.small = block;
+        ++spares.smallCount;
+        return;
+    }
+    if (spares.large && SizeOf(spares.large) >= SizeOf(block)) {
+        std::free(static_cast<char*>(block) - kHeader);
+        return;
+    }
+    if (spares.large) std::free(static_cast<char*>(spares.large) - kHeader);
+    spares.large = block;
 }
 
-// Every Bullet block goes through malloc either way, so blocks taken before the hook was
-// installed are freed correctly after it.
+// A few nodes at hand for the frames after colliders came: a collider that comes during
+// one, or moves to the moving tree, takes them.
+void KeepSpareNodes() {
+    constexpr size_t kLow = 16, kHigh = 64;
+    if (spares.smallCount >= kLow) return;
+    while (spares.smallCount < kHigh)
+        CountedFree(NewBlock(kSmall));
+}
+
+// The hook is installed before the backend takes any block, so every block it frees has
+// the header.
 void InstallAllocationCounter() {
     static const bool installed = [] {
         btAlignedAllocSetCustom(CountedAlloc, CountedFree);
@@ -164,6 +229,11 @@ size_t Slot(const btDbvtVolume& box) {
 
 }  // namespace
 
+// For the allocation counters of tests and benchmarks, which see operator new alone.
+extern "C" uint64_t EngineBackendAllocationsOnThisThread() {
+    return backendAllocationsHere;
+}
+
 struct PhysicsSystem::StillCandidates {
     btDbvtVolume box;
     // The last box of this slot that was not kept, and the frame it came in.
@@ -277,6 +347,7 @@ void PhysicsSystem::Add(ColliderBody& body) {
     Insert(body, false);
     stillAdded_ = true;
     body.system = this;
+    KeepSpareNodes();
     body.slot = bodies_.size();
     bodies_.push_back(&body);
     Transform& t = body.owner.GetTransform();
