@@ -66,7 +66,8 @@ class PhysicsSystem final : public Subsystem {
     size_t OverlapSphere(Vec3 center, float radius, uint32_t mask, bool triggers);
     const std::vector<ColliderBody*>& Found() const { return found_; }
 
-    // Heap blocks the backend has asked for since start (all systems of the process).
+    // Heap blocks taken for the backend since start (all systems of the process); blocks it
+    // gets back from the kept spares are not counted.
     static uint64_t BackendAllocations();
 
     // How far a moving collider's tree box reaches beyond its shape.
