@@ -3,6 +3,7 @@
 
 #include "support/AllocationCounter.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -20,8 +21,14 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 }
 }  // namespace
 
+// The physics backend's own blocks come from malloc, past operator new; a program that
+// links the physics system has this, and counts them too.
+extern "C" std::uint64_t EngineBackendAllocationsOnThisThread() __attribute__((weak));
+
 std::size_t TestSupport::AllocationsOnThisThread() {
-    return allocations;
+    const std::size_t backend =
+        EngineBackendAllocationsOnThisThread ? EngineBackendAllocationsOnThisThread() : 0;
+    return allocations + backend;
 }
 
 void* operator new(std::size_t size) {

@@ -7,7 +7,8 @@
 
 namespace TestSupport {
 
-// Allocations through operator new made by this thread since it started.
+// Allocations through operator new made by this thread since it started, and the blocks the
+// physics backend took on it.
 std::size_t AllocationsOnThisThread();
 
 class AllocationScope {

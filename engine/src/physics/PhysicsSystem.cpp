@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "core/ChangedTransforms.h"
 #include "engine/Collider.h"
@@ -19,17 +20,81 @@ namespace Engine {
 namespace {
 
 std::atomic<uint64_t> backendAllocations{0};
+thread_local uint64_t backendAllocationsHere = 0;
+
+// The backend's blocks, each behind a header that tells its size. Small ones (tree nodes)
+// that are let go are kept for the next, and so is the largest other one (a rebuild's list
+// of leaves): a collider moving from one tree to the other, or a rebuild like the last,
+// takes no new memory. Kept per thread, freed when the thread ends.
+constexpr size_t kHeader = 16;  // keeps malloc's alignment
+constexpr size_t kSmall = 96;   // a tree node, as the backend asks for it, fits
+struct Spares {
+    void* small = nullptr;  // a list through the blocks' first bytes
+    size_t smallCount = 0;
+    void* large = nullptr;
+    ~Spares() {
+        while (small) {
+            void* next = *static_cast<void**>(small);
+            std::free(static_cast<char*>(small) - kHeader);
+            small = next;
+        }
+        if (large) std::free(static_cast<char*>(large) - kHeader);
+    }
+};
+thread_local Spares spares;
+
+size_t& SizeOf(void* block) {
+    return *reinterpret_cast<size_t*>(static_cast<char*>(block) - kHeader);
+}
+
+void* NewBlock(size_t size) {
+    backendAllocations.fetch_add(1, std::memory_order_relaxed);
+    ++backendAllocationsHere;
+    char* raw = static_cast<char*>(std::malloc(kHeader + size));
+    if (!raw) return nullptr;
+    *reinterpret_cast<size_t*>(raw) = size;
+    return raw + kHeader;
+}
 
 void* CountedAlloc(size_t size) {
-    backendAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
+    if (size <= kSmall) {
+        if (void* block = spares.small) {
+            spares.small = *static_cast<void**>(block);
+            --spares.smallCount;
+            return block;
+        }
+        return NewBlock(kSmall);
+    }
+    if (spares.large && SizeOf(spares.large) >= size) return std::exchange(spares.large, nullptr);
+    return NewBlock(size);
 }
 void CountedFree(void* block) {
-    std::free(block);
+    if (!block) return;
+    if (SizeOf(block) == kSmall) {
+        *static_cast<void**>(block) = spares.small;
+        spares.small = block;
+        ++spares.smallCount;
+        return;
+    }
+    if (spares.large && SizeOf(spares.large) >= SizeOf(block)) {
+        std::free(static_cast<char*>(block) - kHeader);
+        return;
+    }
+    if (spares.large) std::free(static_cast<char*>(spares.large) - kHeader);
+    spares.large = block;
 }
 
-// Every Bullet block goes through malloc either way, so blocks taken before the hook was
-// installed are freed correctly after it.
+// A few nodes at hand for the frames after colliders came: a collider that comes during
+// one, or moves to the moving tree, takes them.
+void KeepSpareNodes() {
+    constexpr size_t kLow = 16, kHigh = 64;
+    if (spares.smallCount >= kLow) return;
+    while (spares.smallCount < kHigh)
+        CountedFree(NewBlock(kSmall));
+}
+
+// The hook is installed before the backend takes any block, so every block it frees has
+// the header.
 void InstallAllocationCounter() {
     static const bool installed = [] {
         btAlignedAllocSetCustom(CountedAlloc, CountedFree);
@@ -48,6 +113,8 @@ constexpr int kCachedCandidates = 8;
 // Changes of moving leaves' boxes remembered: a query kept from the frame before looks at
 // those since then (a frame has a few).
 constexpr uint64_t kMovingLog = 256;
+// How far beyond a query's box the still colliders are gathered for queries near it.
+constexpr float kNearbyMargin = 1.0f;
 
 btDbvtVolume Volume(const Bounds& b) {
     const Vec3 lo = b.Min(), hi = b.Max();
@@ -162,6 +229,11 @@ size_t Slot(const btDbvtVolume& box) {
 
 }  // namespace
 
+// For the allocation counters of tests and benchmarks, which see operator new alone.
+extern "C" uint64_t EngineBackendAllocationsOnThisThread() {
+    return backendAllocationsHere;
+}
+
 struct PhysicsSystem::StillCandidates {
     btDbvtVolume box;
     // The last box of this slot that was not kept, and the frame it came in.
@@ -178,6 +250,14 @@ struct PhysicsSystem::StillCandidates {
     ColliderBody* moving[kCachedCandidates];
 };
 
+struct PhysicsSystem::Nearby {
+    btDbvtVolume box;
+    uint64_t stamp = 0;  // stillStamp_ when gathered; 0: empty
+    uint64_t used = 0;
+    std::vector<ColliderBody*> bodies;  // capacity kept >= bodies_.size()
+    std::vector<btDbvtVolume> boxes;    // their tree boxes
+};
+
 struct PhysicsSystem::FanCandidate {
     Lanes low, high;  // its tree box's corners less the fan's origin
     ColliderBody* body;
@@ -191,6 +271,7 @@ PhysicsSystem::PhysicsSystem() {
     pending_.resize(64);
     stillCache_ = std::make_unique<StillCandidates[]>(kCachedQueries);
     movingLog_ = std::make_unique<btDbvtVolume[]>(kMovingLog);
+    nearby_ = std::make_unique<Nearby[]>(kNearby);
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -266,6 +347,7 @@ void PhysicsSystem::Add(ColliderBody& body) {
     Insert(body, false);
     stillAdded_ = true;
     body.system = this;
+    KeepSpareNodes();
     body.slot = bodies_.size();
     bodies_.push_back(&body);
     Transform& t = body.owner.GetTransform();
@@ -275,6 +357,10 @@ void PhysicsSystem::Add(ColliderBody& body) {
     head = &body;
     found_.reserve(bodies_.size());
     region_.bodies.reserve(bodies_.size());
+    for (size_t i = 0; i < kNearby; ++i) {
+        nearby_[i].bodies.reserve(bodies_.size());
+        nearby_[i].boxes.reserve(bodies_.size());
+    }
     fan_.reserve(bodies_.size());
     // A walk holds at most one pending node per level of a tree, and no tree is deeper than
     // it has leaves.
@@ -579,7 +665,7 @@ void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool
         kept->used = queries_;
         region_.bodies.insert(region_.bodies.end(), kept->bodies, kept->bodies + kept->count);
     } else {
-        Leaves(still_->m_root, volume);
+        StillNear(volume);
         StillCandidates& mine = stillCache_[slot];
         const bool again = mine.seenEpoch < epoch_ && SameBox(mine.seen, volume);
         if (!SameBox(mine.seen, volume)) mine.seenEpoch = epoch_;
@@ -598,13 +684,15 @@ void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool
         region_.bodies.insert(region_.bodies.end(), kept->moving, kept->moving + kept->movingCount);
     } else {
         const size_t still = region_.bodies.size();
-        Leaves(moving_->m_root, volume);
+        Leaves(moving_->m_root, volume, region_.bodies);
         const size_t found = region_.bodies.size() - still;
         if (kept && found <= size_t(kCachedCandidates)) {
             kept->movingCount = int(found);
             kept->movingSeq = movingSeq_;
             std::copy(region_.bodies.begin() + ptrdiff_t(still), region_.bodies.end(),
                       kept->moving);
+        } else if (kept) {
+            kept->movingCount = -1;
         }
     }
     region_.lo = reach.Min();
@@ -614,7 +702,31 @@ void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool
         if (Accepts(*body, mask, triggers) && Touching(query, body->world) && !visit(*body)) return;
 }
 
-void PhysicsSystem::Leaves(const btDbvtNode* root, const btDbvtAabbMm& volume) {
+void PhysicsSystem::StillNear(const btDbvtVolume& volume) {
+    Nearby* near = nullptr;
+    for (size_t i = 0; i < kNearby; ++i)
+        if (nearby_[i].stamp == stillStamp_ && nearby_[i].box.Contain(volume)) near = &nearby_[i];
+    if (!near) {
+        near = &nearby_[0];
+        for (size_t i = 1; i < kNearby; ++i)
+            if (nearby_[i].used < near->used) near = &nearby_[i];
+        near->box = volume;
+        near->box.Expand(btVector3(kNearbyMargin, kNearbyMargin, kNearbyMargin));
+        near->stamp = stillStamp_;
+        near->bodies.clear();
+        Leaves(still_->m_root, near->box, near->bodies);
+        near->boxes.clear();
+        for (ColliderBody* body : near->bodies)
+            near->boxes.push_back(body->leaf->volume);
+    }
+    near->used = queries_;
+    const size_t count = near->bodies.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Meets(near->boxes[i], volume)) region_.bodies.push_back(near->bodies[i]);
+}
+
+void PhysicsSystem::Leaves(const btDbvtNode* root, const btDbvtAabbMm& volume,
+                           std::vector<ColliderBody*>& out) {
     if (!root || !Meets(root->volume, volume)) return;
     Pending* stack = pending_.data();
     int top = 0;
@@ -622,7 +734,7 @@ void PhysicsSystem::Leaves(const btDbvtNode* root, const btDbvtAabbMm& volume) {
     while (top > 0) {
         const btDbvtNode* node = stack[--top].node;
         if (node->isleaf()) {
-            region_.bodies.push_back(BodyOf(*node));
+            out.push_back(BodyOf(*node));
             continue;
         }
         // A child is tested before it goes on the stack: a miss costs no push and pop. The

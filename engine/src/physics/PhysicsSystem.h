@@ -2,10 +2,11 @@
 // The one collision world of the process: every enabled collider of every loaded scene.
 // Collision only (no dynamics). Colliders sit in two bounding-volume trees: the still tree
 // holds exact boxes of colliders that have not moved since the frame they came, the moving
-// tree holds boxes grown by a margin, so a small move costs no tree update. Before a query
-// only the colliders whose transforms changed since the last query are refreshed (the
-// transforms list themselves and lead to their first collider, the others following
-// nextOnTransform); layers are read from the objects at query time.
+// tree holds boxes grown by a margin and stretched ahead along the last move, so a small
+// move, or a steady walk for a while, costs no tree update. Before a query only the
+// colliders whose transforms changed since the last query are refreshed (the transforms
+// list themselves and lead to their first collider, the others following nextOnTransform);
+// layers are read from the objects at query time.
 // Bullet stays out of this header: engine tests include it.
 
 #include <cstdint>
@@ -65,11 +66,12 @@ class PhysicsSystem final : public Subsystem {
     size_t OverlapSphere(Vec3 center, float radius, uint32_t mask, bool triggers);
     const std::vector<ColliderBody*>& Found() const { return found_; }
 
-    // Heap blocks the backend has asked for since start (all systems of the process).
+    // Heap blocks taken for the backend since start (all systems of the process); blocks it
+    // gets back from the kept spares are not counted.
     static uint64_t BackendAllocations();
 
     // How far a moving collider's tree box reaches beyond its shape.
-    static constexpr float kMovingMargin = 0.25f;
+    static constexpr float kMovingMargin = 0.2f;
     // How far at most it reaches further ahead along the collider's last move.
     static constexpr float kMovingReach = 1.0f;
 
@@ -124,8 +126,16 @@ class PhysicsSystem final : public Subsystem {
     void LogMoving(const btDbvtVolume& box);
     bool MovingKept(StillCandidates& kept, const btDbvtVolume& box);
     uint64_t queries_ = 0;  // overlap queries made
-    // Appends the leaves under `root` whose boxes meet `box` to region_.bodies.
-    void Leaves(const btDbvtNode* root, const btDbvtAabbMm& box);
+    // Appends the leaves under `root` whose boxes meet `box` to `out`.
+    void Leaves(const btDbvtNode* root, const btDbvtAabbMm& box, std::vector<ColliderBody*>& out);
+    // The still tree's candidates around a query that moves a little from frame to frame (a
+    // radar's box): gathered once for a larger box, then sifted by each query's box within
+    // it while the still tree holds.
+    struct Nearby;
+    static constexpr size_t kNearby = 4;
+    std::unique_ptr<Nearby[]> nearby_;
+    // Appends the still tree's candidates for `box` to region_.bodies.
+    void StillNear(const btDbvtVolume& box);
     struct Pending {
         const btDbvtNode* node;
         float entry;  // where the segment enters its box

@@ -1,6 +1,8 @@
 // Queries must not touch the heap: this binary counts every operator new, and the
 // backend's own allocator is counted by the physics system.
 
+#include <vector>
+
 #include "PhysicsFixture.h"
 #include "physics/PhysicsSystem.h"
 #include "support/AllocationCounter.h"
@@ -54,11 +56,36 @@ TEST_F(NoAllocation, QueriesAndTheSyncBeforeThemAllocateNothing) {
     EXPECT_GT(found, 200);  // the queries did find things
 }
 
+// What the trees do in a frame takes no new backend memory once colliders came: colliders
+// leaving the still tree for the moving one, one switched off and on, and the rebuild after
+// a collider that came (or was resized) during a frame.
+TEST_F(NoAllocation, TreeChangesWithinFramesTakeNoBackendMemory) {
+    std::vector<BoxCollider*> walls;
+    for (int i = 0; i < 300; ++i)
+        walls.push_back(Box("wall", {float(i % 20) * 2, 0, float(i / 20) * 2}, {1, 1, 1}));
+    Runtime::Step();
+    Runtime::Step();
+    const uint64_t before = PhysicsSystem::BackendAllocations();
+    for (int frame = 0; frame < 40; ++frame) {
+        for (int k = 0; k < 5; ++k) {
+            BoxCollider* wall = walls[size_t(frame * 5 + k)];
+            wall->GetTransform().SetPosition(wall->GetTransform().Position() + Vec3{0, 0.5f, 0});
+        }
+        walls[size_t(250 + frame % 10)]->SetEnabled(frame % 2 == 0);
+        walls[size_t(290 - frame)]->SetSize({1, 1 + 0.01f * float(frame), 1});
+        EXPECT_TRUE(Physics::CheckSphere({1, 0, 1}, 30));
+        Runtime::Step();
+    }
+    EXPECT_EQ(PhysicsSystem::BackendAllocations(), before);
+}
+
 TEST_F(NoAllocation, TheCountersSeeAllocationsWhenThereAreSome) {
     // Guards the test above: both counters are live in this binary.
     const TestSupport::AllocationScope scope;
     const uint64_t backendBefore = PhysicsSystem::BackendAllocations();
-    Box("wall", {0, 0, 0}, {1, 1, 1});
+    // Spare nodes kept from earlier tests serve the first colliders: add until they run out.
+    for (int i = 0; i < 20000 && PhysicsSystem::BackendAllocations() == backendBefore; ++i)
+        Box("wall", {float(i), 0, 0}, {1, 1, 1});
     EXPECT_GT(scope.Count(), 0u);
     EXPECT_GT(PhysicsSystem::BackendAllocations(), backendBefore);
 }

@@ -728,6 +728,66 @@ TEST_F(Queries, QueriesAskedEveryFrameFollowWanderingColliders) {
     }
 }
 
+// A box query that moves a little every frame (a radar's) among still colliders that come,
+// go and change size: each answer is what testing every collider finds.
+TEST_F(Queries, ABoxQueryMovingAmongChangingStillCollidersSeesEachChange) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> place(-6, 6), unit(0, 1);
+    std::vector<BoxCollider*> walls;
+    const auto addWall = [&](Vec3 at) {
+        walls.push_back(Box("w" + std::to_string(walls.size()), at, {0.5f + unit(rng), 2, 0.3f}));
+    };
+    for (int i = 0; i < 30; ++i)
+        addWall({place(rng), 0, place(rng)});
+    Runtime::Step();
+    Vec3 at{};
+    float heading = 0;
+    const Vec3 half{1.5f, 0.5f, 0.8f};
+    const auto probe = [&] {
+        WorldShape box;
+        box.kind = WorldShape::Kind::Box;
+        box.center = at;
+        box.SetRotation(Quaternion::Euler(0, heading, 0));
+        box.halfExtents = half;
+        return box;
+    };
+    const auto touches = [&](BoxCollider* wall) {
+        return wall->Enabled() && Touching(probe(), ColliderBody::Describe(*wall));
+    };
+    for (int frame = 0; frame < 400; ++frame) {
+        const float t = 0.02f * float(frame);
+        at = at + Vec3{0.12f * std::sin(t), 0, 0.12f * std::cos(1.3f * t)};
+        heading += 2;
+        // Now and then a change where the query is, after it went further than a step.
+        if (frame % 25 == 24) {
+            BoxCollider* some = walls[size_t(unit(rng) * float(walls.size() - 1))];
+            BoxCollider* touched = nullptr;
+            for (BoxCollider* wall : walls)
+                if (touches(wall)) touched = wall;
+            switch (frame / 25 % 4) {
+                case 0:
+                    addWall(at + Vec3{0.5f, 0, 0});
+                    break;
+                case 1:
+                    (touched ? touched : some)->SetEnabled(false);
+                    break;
+                case 2:
+                    some->SetSize({3, 2, 3});
+                    break;
+                default:
+                    some->GetTransform().SetPosition(at);
+                    break;
+            }
+        }
+        bool expected = false;
+        for (BoxCollider* wall : walls)
+            expected = expected || touches(wall);
+        ASSERT_EQ(Physics::CheckBox(at, half, Quaternion::Euler(0, heading, 0)), expected)
+            << "frame " << frame;
+        Runtime::Step();
+    }
+}
+
 TEST_F(Queries, OverlapSphereListsTouchingCollidersInCreationOrder) {
     // Created in an order unrelated to position and tree layout.
     auto* c = Unit("c", {1, 0, 0}, 8);
