@@ -13,7 +13,7 @@ PhysicsSystem& System() {
     return Runtime::Get<PhysicsSystem>();
 }
 
-bool HitsTriggers(QueryTriggerInteraction q) {
+bool HitsTriggers(const PhysicsSystem& sys, QueryTriggerInteraction q) {
     switch (q) {
         case QueryTriggerInteraction::Ignore:
             return false;
@@ -22,7 +22,11 @@ bool HitsTriggers(QueryTriggerInteraction q) {
         case QueryTriggerInteraction::UseGlobal:
             break;
     }
-    return System().queriesHitTriggers;
+    return sys.queriesHitTriggers;
+}
+
+bool HitsTriggers(QueryTriggerInteraction q) {
+    return HitsTriggers(System(), q);
 }
 
 // Rays longer than this are cut: the broadphase needs a finite end.
@@ -134,19 +138,21 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
 
 bool Physics::CheckBox(Vec3 center, Vec3 halfExtents, Quaternion orientation, uint32_t layerMask,
                        QueryTriggerInteraction triggers) {
-    return System().CheckBox(center, halfExtents, orientation.Normalized(), layerMask,
-                             HitsTriggers(triggers));
+    PhysicsSystem& sys = System();
+    return sys.CheckBox(center, halfExtents, orientation.Normalized(), layerMask,
+                        HitsTriggers(sys, triggers));
 }
 
 bool Physics::CheckSphere(Vec3 center, float radius, uint32_t layerMask,
                           QueryTriggerInteraction triggers) {
-    return System().CheckSphere(center, radius, layerMask, HitsTriggers(triggers));
+    PhysicsSystem& sys = System();
+    return sys.CheckSphere(center, radius, layerMask, HitsTriggers(sys, triggers));
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
                                               QueryTriggerInteraction triggers) {
     PhysicsSystem& sys = System();
-    sys.OverlapSphere(center, radius, layerMask, HitsTriggers(triggers));
+    sys.OverlapSphere(center, radius, layerMask, HitsTriggers(sys, triggers));
     std::vector<Collider*> out;
     out.reserve(sys.Found().size());
     for (ColliderBody* body : sys.Found())
@@ -158,10 +164,11 @@ int Physics::OverlapSphereNonAlloc(Vec3 center, float radius, Collider** results
                                    uint32_t layerMask, QueryTriggerInteraction triggers) {
     PhysicsSystem& sys = System();
     if (!results || capacity <= 0) return 0;
-    size_t n = sys.OverlapSphere(center, radius, layerMask, HitsTriggers(triggers));
+    size_t n = sys.OverlapSphere(center, radius, layerMask, HitsTriggers(sys, triggers));
     int count = int(std::min<size_t>(n, size_t(capacity)));
+    ColliderBody* const* found = sys.Found().data();
     for (int i = 0; i < count; ++i)
-        results[i] = &sys.Found()[i]->owner;
+        results[i] = &found[i]->owner;
     return count;
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "core/ChangedTransforms.h"
@@ -200,10 +201,10 @@ unsigned LanesWhere(Mask m) {
 #endif
 }
 
+// Both corners equal, as floats compare (the fourth lanes left out).
 bool SameBox(const btDbvtVolume& a, const btDbvtVolume& b) {
-    const btVector3 &a0 = a.Mins(), &a1 = a.Maxs(), &b0 = b.Mins(), &b1 = b.Maxs();
-    return a0.x() == b0.x() && a0.y() == b0.y() && a0.z() == b0.z() && a1.x() == b1.x() &&
-           a1.y() == b1.y() && a1.z() == b1.z();
+    const Mask m = (Load(a.Mins()) == Load(b.Mins())) & (Load(a.Maxs()) == Load(b.Maxs()));
+    return (LanesWhere(m) & 7) == 7;
 }
 
 size_t Slot(const btDbvtVolume& box) {
@@ -641,11 +642,10 @@ bool PhysicsSystem::Report(ColliderBody* nearest, Vec3 origin, Vec3 direction, f
     return true;
 }
 
-template <class Visit>
-void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool triggers,
-                                    Visit visit) {
+template <class Query, class Visit>
+void PhysicsSystem::ForEachTouching(Query& query, uint32_t mask, bool triggers, Visit visit) {
     Sync();
-    Bounds reach = WorldBounds(query);
+    Bounds reach = query.Box();
     reach.extents += Vec3{kTouchTolerance, kTouchTolerance, kTouchTolerance};
     const btDbvtVolume volume = Volume(reach);
     // Every collider whose tree box meets the query's box is kept as the region's
@@ -699,7 +699,8 @@ void PhysicsSystem::ForEachTouching(const WorldShape& query, uint32_t mask, bool
     region_.hi = reach.Max();
     region_.stamp = stamp_;
     for (ColliderBody* body : region_.bodies)
-        if (Accepts(*body, mask, triggers) && Touching(query, body->world) && !visit(*body)) return;
+        if (Accepts(*body, mask, triggers) && Touching(query.Shape(), body->world) && !visit(*body))
+            return;
 }
 
 void PhysicsSystem::StillNear(const btDbvtVolume& volume) {
@@ -753,15 +754,41 @@ WorldShape PhysicsSystem::BoxQuery(Vec3 center, Vec3 h, Quaternion q) {
     return w;
 }
 
-WorldShape PhysicsSystem::SphereQuery(Vec3 center, float radius) {
-    WorldShape w;
-    w.kind = WorldShape::Kind::Sphere;
-    w.center = center;
-    w.radius = radius;
-    return w;
-}
+namespace {
 
-bool PhysicsSystem::AnyTouching(const WorldShape& query, uint32_t mask, bool triggers) {
+// A box query's shape is made first: its world box comes from it.
+struct BoxShape {
+    const WorldShape& shape;
+    Bounds Box() const { return WorldBounds(shape); }
+    const WorldShape& Shape() const { return shape; }
+};
+
+// A sphere's world box needs no shape, and most overlap queries (a coin's, every frame)
+// accept no candidate: the shape is made for the first one that is.
+class LazySphere {
+  public:
+    LazySphere(Vec3 center, float radius) : center_(center), radius_(radius) {}
+    Bounds Box() const { return {center_, {radius_, radius_, radius_}}; }
+    const WorldShape& Shape() {
+        if (!shape_) {
+            WorldShape& w = shape_.emplace();
+            w.kind = WorldShape::Kind::Sphere;
+            w.center = center_;
+            w.radius = radius_;
+        }
+        return *shape_;
+    }
+
+  private:
+    Vec3 center_;
+    float radius_;
+    std::optional<WorldShape> shape_;
+};
+
+}  // namespace
+
+template <class Query>
+bool PhysicsSystem::AnyTouching(Query& query, uint32_t mask, bool triggers) {
     bool any = false;
     ForEachTouching(query, mask, triggers, [&](ColliderBody&) {
         any = true;
@@ -772,18 +799,22 @@ bool PhysicsSystem::AnyTouching(const WorldShape& query, uint32_t mask, bool tri
 
 bool PhysicsSystem::CheckBox(Vec3 center, Vec3 halfExtents, Quaternion q, uint32_t mask,
                              bool triggers) {
-    return AnyTouching(BoxQuery(center, halfExtents, q), mask, triggers);
+    const WorldShape shape = BoxQuery(center, halfExtents, q);
+    BoxShape query{shape};
+    return AnyTouching(query, mask, triggers);
 }
 
 bool PhysicsSystem::CheckSphere(Vec3 center, float radius, uint32_t mask, bool triggers) {
     if (radius < 0) return false;
-    return AnyTouching(SphereQuery(center, radius), mask, triggers);
+    LazySphere query(center, radius);
+    return AnyTouching(query, mask, triggers);
 }
 
 size_t PhysicsSystem::OverlapSphere(Vec3 center, float radius, uint32_t mask, bool triggers) {
     found_.clear();
     if (radius < 0) return 0;
-    ForEachTouching(SphereQuery(center, radius), mask, triggers, [&](ColliderBody& body) {
+    LazySphere query(center, radius);
+    ForEachTouching(query, mask, triggers, [&](ColliderBody& body) {
         found_.push_back(&body);
         return true;
     });

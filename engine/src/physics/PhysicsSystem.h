@@ -84,14 +84,15 @@ class PhysicsSystem final : public Subsystem {
     void Insert(ColliderBody& body, bool moving);
     void Unlink(ColliderBody& body);
     // Calls `visit(body)` for each accepted collider touching the query shape until it
-    // returns false.
-    template <class Visit>
-    void ForEachTouching(const WorldShape& query, uint32_t mask, bool triggers, Visit visit);
-    bool AnyTouching(const WorldShape& query, uint32_t mask, bool triggers);
+    // returns false. `query` gives the shape's world box (Box()) and the shape itself
+    // (Shape()), the latter asked for only when a candidate is accepted.
+    template <class Query, class Visit>
+    void ForEachTouching(Query& query, uint32_t mask, bool triggers, Visit visit);
+    template <class Query>
+    bool AnyTouching(Query& query, uint32_t mask, bool triggers);
     static bool Report(ColliderBody* nearest, Vec3 origin, Vec3 direction, float distance,
                        Vec3 normal, RaycastHit& out);
     static WorldShape BoxQuery(Vec3 center, Vec3 halfExtents, Quaternion orientation);
-    static WorldShape SphereQuery(Vec3 center, float radius);
 
     std::unique_ptr<btDbvt> still_;
     std::unique_ptr<btDbvt> moving_;
