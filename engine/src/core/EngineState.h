@@ -1,6 +1,7 @@
 #pragma once
 // Process-wide engine state shared by the core's .cpp files.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -81,6 +82,15 @@ struct EngineState {
     } scripts;
     std::vector<Ref<Object>> pendingDestroys;  // GameObjects and components
     std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems;
+    // For each frame phase, the places in `subsystems` of those with a callback of their own
+    // for it: most have none for most phases. Found again when a subsystem comes or goes
+    // (`epoch`, Runtime's) or has just turned out to lack the callback (`stale`).
+    struct PhaseCallees {
+        std::vector<uint32_t> at;
+        uint64_t epoch = 0;
+        bool stale = false;
+    };
+    std::array<PhaseCallees, 8> phases;
     int deferActivation = 0;  // >0 while a clone is being assembled
     int inFrame = 0;          // >0 while Runtime::Step runs
     int sceneChanges = 0;     // >0 while a scene is built, activated or unloaded

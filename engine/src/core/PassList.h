@@ -36,6 +36,7 @@ class PassList {
         const size_t index = size_t(at - entries_.begin());
         entries_.insert(at, {&s, order});
         if (!walking_) return;
+        shifted_ = true;
         if (index <= cursor_) {
             ++cursor_;
             ++end_;
@@ -68,14 +69,25 @@ class PassList {
     void Walk(uint64_t limit, Visit visit) {
         walking_ = true;
         limit_ = limit;
-        end_ = entries_.size();
+        // The walk keeps its place in registers across the visits; only an insert (rare)
+        // moves it, and says so.
+        size_t end = end_ = entries_.size();
+        Entry* entries = entries_.data();
         bool dropped = false;
-        for (cursor_ = 0; cursor_ < end_; ++cursor_) {
-            Script* s = entries_[cursor_].script;
+        for (size_t i = 0; i < end; ++i) {
+            Script* s = entries[i].script;
             if (!s) continue;  // taken out or destroyed earlier in this walk
-            // The visit may insert entries: cursor_ then follows this one.
-            if (!visit(*s)) {
-                entries_[cursor_].script = nullptr;
+            cursor_ = i;
+            const bool keep = visit(*s);
+            if (shifted_) {
+                // Entries were inserted: this one has moved to cursor_.
+                shifted_ = false;
+                i = cursor_;
+                end = end_;
+                entries = entries_.data();
+            }
+            if (!keep) {
+                entries[i].script = nullptr;
                 dropped = true;
             }
         }
@@ -89,6 +101,7 @@ class PassList {
     std::vector<Entry> entries_;
     bool walking_ = false;
     bool forgotten_ = false;  // a script was destroyed during the walk
+    bool shifted_ = false;    // entries were inserted during the visit
     size_t cursor_ = 0, end_ = 0;
     uint64_t limit_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <exception>
 #include <typeinfo>
@@ -120,19 +121,39 @@ bool Live(Script* s) {
 }  // namespace
 
 // Called in place (no std::function per call): every phase visits every subsystem that has a
-// callback of its own for it; what one throws is logged by Guard as anywhere else.
+// callback of its own for it, in the order they came; what one throws is logged by Guard as
+// anywhere else. `epoch` is Runtime's: it grows when a subsystem comes or goes.
 struct SubsystemPhases {
     template <class Fn>
-    static void Each(EngineState& st, uint8_t lacks, Fn fn) {
+    static void Call(Subsystem& s, Fn& fn) {
+        try {
+            fn(s);
+        } catch (...) {
+            Runtime::Guard([] { throw; });
+        }
+    }
+    template <class Fn>
+    static void Each(EngineState& st, const uint64_t& epoch, uint8_t lacks, Fn fn) {
         auto& subs = st.subsystems;
-        for (size_t i = 0; i < subs.size(); ++i) {
-            Subsystem* s = subs[i].second.get();
-            if (s->lacks_ & lacks) continue;
-            try {
-                fn(*s);
-            } catch (...) {
-                Runtime::Guard([] { throw; });
+        auto& callees = st.phases[size_t(std::countr_zero(lacks))];
+        if (callees.epoch != epoch || callees.stale) {
+            callees.at.clear();
+            for (size_t i = 0; i < subs.size(); ++i)
+                if (!(subs[i].second->lacks_ & lacks)) callees.at.push_back(uint32_t(i));
+            callees.epoch = epoch;
+            callees.stale = false;
+        }
+        for (size_t k = 0; k < callees.at.size(); ++k) {
+            const size_t i = callees.at[k];
+            Subsystem& s = *subs[i].second;
+            Call(s, fn);
+            if (epoch != callees.epoch) {
+                // Subsystems came or went during the call: go on with those after it now.
+                for (size_t j = i + 1; j < subs.size(); ++j)
+                    if (!(subs[j].second->lacks_ & lacks)) Call(*subs[j].second, fn);
+                return;
             }
+            if (s.lacks_ & lacks) callees.stale = true;
         }
     }
 };
@@ -213,9 +234,10 @@ void Runtime::Step() {
         ~InFrame() { --depth; }
     } inFrame{++st.inFrame};
     AdvanceClock();
-    SubsystemPhases::Each(st, Subsystem::kNoPollEvents, [](Subsystem& s) { s.OnPollEvents(); });
+    SubsystemPhases::Each(st, epoch_, Subsystem::kNoPollEvents,
+                          [](Subsystem& s) { s.OnPollEvents(); });
     ApplyInputEvents();
-    SubsystemPhases::Each(st, Subsystem::kNoInput, [](Subsystem& s) { s.OnInput(); });
+    SubsystemPhases::Each(st, epoch_, Subsystem::kNoInput, [](Subsystem& s) { s.OnInput(); });
     TimeState& t = st.time;
     int fixedSteps = 0;
     while (t.fixedAccumulator + 1e-9 >= t.fixedDeltaTime && fixedSteps < 8) {
@@ -223,20 +245,22 @@ void Runtime::Step() {
         t.fixedTime += t.fixedDeltaTime;
         ++fixedSteps;
         ScriptPasses::FixedUpdate();
-        SubsystemPhases::Each(st, Subsystem::kNoFixedStep,
+        SubsystemPhases::Each(st, epoch_, Subsystem::kNoFixedStep,
                               [&](Subsystem& s) { s.OnFixedStep(t.fixedDeltaTime); });
     }
     if (fixedSteps == 8) t.fixedAccumulator = 0;  // a long stall does not spiral
     ScriptPasses::Start();
     ScriptPasses::Update();
-    SubsystemPhases::Each(st, Subsystem::kNoDelayedCalls, [](Subsystem& s) { s.OnDelayedCalls(); });
-    SubsystemPhases::Each(st, Subsystem::kNoAnimation, [](Subsystem& s) { s.OnAnimation(); });
+    SubsystemPhases::Each(st, epoch_, Subsystem::kNoDelayedCalls,
+                          [](Subsystem& s) { s.OnDelayedCalls(); });
+    SubsystemPhases::Each(st, epoch_, Subsystem::kNoAnimation,
+                          [](Subsystem& s) { s.OnAnimation(); });
     ScriptPasses::LateUpdate();
-    SubsystemPhases::Each(st, Subsystem::kNoTweens, [](Subsystem& s) { s.OnTweens(); });
-    SubsystemPhases::Each(st, Subsystem::kNoRender, [](Subsystem& s) { s.OnRender(); });
+    SubsystemPhases::Each(st, epoch_, Subsystem::kNoTweens, [](Subsystem& s) { s.OnTweens(); });
+    SubsystemPhases::Each(st, epoch_, Subsystem::kNoRender, [](Subsystem& s) { s.OnRender(); });
     ProcessSceneOps();
     DestroyPending();
-    SubsystemPhases::Each(st, Subsystem::kNoFrameEnd, [](Subsystem& s) { s.OnFrameEnd(); });
+    SubsystemPhases::Each(st, epoch_, Subsystem::kNoFrameEnd, [](Subsystem& s) { s.OnFrameEnd(); });
 }
 
 void Runtime::Run(int frames) {
@@ -294,7 +318,11 @@ Subsystem* Runtime::Find(std::type_index type) {
 
 void Runtime::Add(std::type_index type, std::unique_ptr<Subsystem> subsystem) {
     ++epoch_;
-    State().subsystems.emplace_back(type, std::move(subsystem));
+    EngineState& st = State();
+    st.subsystems.emplace_back(type, std::move(subsystem));
+    // Room for every phase to list them all, so that finding them again takes no memory.
+    for (auto& phase : st.phases)
+        phase.at.reserve(st.subsystems.size());
 }
 
 }  // namespace Engine

@@ -48,3 +48,41 @@ TEST(SubsystemPhases, EachPhaseCallsItsSubsystemsInOrderEveryFrame) {
     EXPECT_EQ(phases, expected);
     Runtime::Reset();
 }
+
+namespace {
+class Joiner final : public Subsystem {
+  public:
+    void OnDelayedCalls() override { phases.push_back("joiner.delayed"); }
+    void OnFrameEnd() override { phases.push_back("joiner.end"); }
+};
+
+// Brings in another subsystem from inside its next delayed call once armed.
+class Host final : public Subsystem {
+  public:
+    void OnDelayedCalls() override {
+        phases.push_back("host.delayed");
+        if (armed) {
+            armed = false;
+            Runtime::Get<Joiner>();
+        }
+    }
+    bool armed = false;
+};
+}  // namespace
+
+// One that comes during a phase is called in it after the one that brought it, and in every
+// phase of its own from then on, as are those that lacked none before it came.
+TEST(SubsystemPhases, OneAddedDuringAPhaseJoinsItAtOnce) {
+    Runtime::Reset();
+    phases.clear();
+    Runtime::Get<Host>();
+    Runtime::Get<Drawing>();
+    Runtime::Run(1);  // the phases have found who lacks what
+    phases.clear();
+    Runtime::Get<Host>().armed = true;
+    Runtime::Run(2);
+    EXPECT_EQ(phases, (std::vector<std::string>{"host.delayed", "joiner.delayed", "drawing.render",
+                                                "joiner.end", "host.delayed", "joiner.delayed",
+                                                "drawing.render", "joiner.end"}));
+    Runtime::Reset();
+}
