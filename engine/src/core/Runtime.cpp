@@ -46,12 +46,11 @@ void RegisterScript(Script& script) {
     auto& lists = State().scripts;
     script.order_ = lists.nextOrder++;
     ++lists.alive;
-    for (PassList* list :
-         {&lists.unstarted, &lists.update, &lists.lateUpdate, &lists.fixedUpdate}) {
+    // The other passes take it once it has started.
+    for (PassList* list : {&lists.unstarted, &lists.update, &lists.lateUpdate, &lists.fixedUpdate})
         list->Reserve(lists.alive);
-        list->Append(script, script.order_);
-    }
-    script.listed_ = kUnstarted | kUpdate | kLateUpdate | kFixedUpdate;
+    lists.unstarted.Append(script, script.order_);
+    script.listed_ = kUnstarted;
 }
 
 void WakeScript(Script& script) {
@@ -63,6 +62,8 @@ void WakeScript(Script& script) {
         script.listed_ |= bit;
     };
     back(lists.unstarted, kUnstarted, !script.started_);
+    // Until it has started, the other passes have nothing to call.
+    if (!script.started_) return;
     back(lists.update, kUpdate, !(script.lacks_ & Script::kNoUpdate));
     back(lists.lateUpdate, kLateUpdate, !(script.lacks_ & Script::kNoLateUpdate));
     back(lists.fixedUpdate, kFixedUpdate, !(script.lacks_ & Script::kNoFixedUpdate));
@@ -178,6 +179,7 @@ struct ScriptPasses {
             s.listed_ &= ~kUnstarted;
             if (Live(&s) && !s.started_) {
                 s.started_ = true;
+                WakeScript(s);  // into the other passes, before Start can take it out
                 Call([](Script& x) { x.Start(); }, s);
             }
             return false;
@@ -190,7 +192,7 @@ struct ScriptPasses {
                 s.listed_ &= ~bit;
                 return false;
             }
-            if (s.started_) Call(fn, s);
+            Call(fn, s);
             if (s.lacks_ & lacks) {
                 s.listed_ &= ~bit;
                 return false;

@@ -266,6 +266,35 @@ TEST_F(LifecycleTest, AScriptWokenDuringAPassRunsInItOnlyIfItComesLater) {
                                                "x.LateUpdate", "y.LateUpdate", "z.LateUpdate"}));
 }
 
+// A script that never started, woken from inside a pass, is called by no pass of that frame,
+// whichever side of the waker it stands; it starts in the next one and then runs in its place.
+TEST_F(LifecycleTest, AScriptWokenBeforeItStartedWaitsForItsStart) {
+    struct Waker : Script {
+        std::vector<Behaviour*> wake;
+        void Update() override {
+            calls.push_back("w.Update");
+            for (Behaviour* b : wake)
+                b->SetEnabled(true);
+            wake.clear();
+        }
+    };
+    auto* x = GameObject::Create("x")->AddComponent<Probe>();
+    auto* w = GameObject::Create("w")->AddComponent<Waker>();
+    auto* y = GameObject::Create("y")->AddComponent<Probe>();
+    x->tag = "x", y->tag = "y";
+    x->SetEnabled(false);
+    y->SetEnabled(false);
+    Runtime::Step();
+    w->wake = {y, x};
+    calls.clear();
+    Runtime::Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"w.Update", "y.OnEnable", "x.OnEnable"}));
+    calls.clear();
+    Runtime::Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"x.Start", "y.Start", "x.Update", "w.Update",
+                                               "y.Update", "x.LateUpdate", "y.LateUpdate"}));
+}
+
 // Destroyed at once from inside a pass, a script leaves every pass there and then: one not
 // yet reached is not called, and one that the same pass took out asleep and woke again
 // (listed twice in its place for the moment) leaves too.
