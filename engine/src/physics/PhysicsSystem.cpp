@@ -122,6 +122,13 @@ btDbvtVolume Volume(const Bounds& b) {
     return btDbvtVolume::FromMM(btVector3(lo.x, lo.y, lo.z), btVector3(hi.x, hi.y, hi.z));
 }
 
+// Room for `n` in a list that queries fill in frames; grown by doubling, so that a level
+// adding its colliders one by one does not copy every list at each one.
+template <class T>
+void Room(std::vector<T>& v, size_t n) {
+    if (v.capacity() < n) v.reserve(std::max(n, 2 * v.capacity()));
+}
+
 bool Accepts(const ColliderBody& body, uint32_t mask, bool triggers) {
     if ((LayerBits(body.owner.GetGameObject().Layer()) & mask) == 0) return false;
     if (!triggers && body.owner.IsTrigger()) return false;
@@ -356,13 +363,14 @@ void PhysicsSystem::Add(ColliderBody& body) {
     void*& head = ChangedTransforms::Data(t);
     body.nextOnTransform = static_cast<ColliderBody*>(head);
     head = &body;
-    found_.reserve(bodies_.size());
-    region_.bodies.reserve(bodies_.size());
+    const size_t n = bodies_.size();
+    Room(found_, n);
+    Room(region_.bodies, n);
     for (size_t i = 0; i < kNearby; ++i) {
-        nearby_[i].bodies.reserve(bodies_.size());
-        nearby_[i].boxes.reserve(bodies_.size());
+        Room(nearby_[i].bodies, n);
+        Room(nearby_[i].boxes, n);
     }
-    fan_.reserve(bodies_.size());
+    Room(fan_, n);
     // A walk holds at most one pending node per level of a tree, and no tree is deeper than
     // it has leaves.
     if (pending_.size() < bodies_.size() + 64) pending_.resize(2 * bodies_.size() + 64);
