@@ -33,6 +33,17 @@ class Probe : public Script {
     void OnDestroy() override { calls.push_back(tag + ".OnDestroy"); }
 };
 
+// Enables, in its next Update, the behaviours it is given.
+struct Waker : Script {
+    std::vector<Behaviour*> wake;
+    void Update() override {
+        calls.push_back("w.Update");
+        for (Behaviour* b : wake)
+            b->SetEnabled(true);
+        wake.clear();
+    }
+};
+
 class LifecycleTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -235,15 +246,6 @@ TEST_F(LifecycleTest, WakingScriptsKeepTheirPlaceInEveryPass) {
 // pass and one that comes earlier in the next, as if it had stayed in its place; nobody is
 // called twice or skipped.
 TEST_F(LifecycleTest, AScriptWokenDuringAPassRunsInItOnlyIfItComesLater) {
-    struct Waker : Script {
-        std::vector<Behaviour*> wake;
-        void Update() override {
-            calls.push_back("w.Update");
-            for (Behaviour* b : wake)
-                b->SetEnabled(true);
-            wake.clear();
-        }
-    };
     auto* x = GameObject::Create("x")->AddComponent<Probe>();
     auto* w = GameObject::Create("w")->AddComponent<Waker>();
     auto* y = GameObject::Create("y")->AddComponent<Probe>();
@@ -269,15 +271,6 @@ TEST_F(LifecycleTest, AScriptWokenDuringAPassRunsInItOnlyIfItComesLater) {
 // A script that never started, woken from inside a pass, is called by no pass of that frame,
 // whichever side of the waker it stands; it starts in the next one and then runs in its place.
 TEST_F(LifecycleTest, AScriptWokenBeforeItStartedWaitsForItsStart) {
-    struct Waker : Script {
-        std::vector<Behaviour*> wake;
-        void Update() override {
-            calls.push_back("w.Update");
-            for (Behaviour* b : wake)
-                b->SetEnabled(true);
-            wake.clear();
-        }
-    };
     auto* x = GameObject::Create("x")->AddComponent<Probe>();
     auto* w = GameObject::Create("w")->AddComponent<Waker>();
     auto* y = GameObject::Create("y")->AddComponent<Probe>();

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,35 @@ void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
 }
 
 using Queries = PhysicsFixture;
+
+// Names of the colliders within `radius` of `at` on layer 0, in the query's order.
+std::vector<std::string> NamesWithin(Vec3 at, float radius) {
+    std::vector<std::string> names;
+    for (Collider* c : Physics::OverlapSphere(at, radius, 1u))
+        names.push_back(c->Name());
+    return names;
+}
+
+// A change of the world and what a query asked every frame finds after it.
+struct FrameChange {
+    const char* what;
+    std::function<void()> apply;
+    std::vector<std::string> expected;
+};
+
+// Each change in turn, the query answering as expected on the frame of the change and on
+// the two after it.
+template <class Query>
+void ExpectEachChange(std::span<const FrameChange> changes, Query query) {
+    for (const FrameChange& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_EQ(query(), c.expected) << "frame " << frame;
+            Runtime::Step();
+        }
+    }
+}
 
 TEST_F(Queries, LinecastReportsTheNearerOfTwoBoxesWithDistancePointAndNormal) {
     // Far box created first, so creation order cannot explain the answer.
@@ -455,19 +485,8 @@ TEST_F(Queries, CheckSphereAgainstEachShape) {
 TEST_F(Queries, AQueryAskedEveryFrameSeesEveryChangeOfStillColliders) {
     BoxCollider* wall = Box("wall", {1, 0, 0}, {0.5f, 2, 4});
     Runtime::Step();
-    const Vec3 at{0, 0, 0};
-    const auto touching = [&] {
-        std::vector<std::string> names;
-        for (Collider* c : Physics::OverlapSphere(at, 1, 1u))
-            names.push_back(c->Name());
-        return names;
-    };
     BoxCollider* added = nullptr;
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-        std::vector<std::string> expected;
-    } changes[] = {
+    const FrameChange changes[] = {
         {"nothing", [] {}, {"wall"}},
         {"a wall comes",
          [&] {
@@ -492,14 +511,7 @@ TEST_F(Queries, AQueryAskedEveryFrameSeesEveryChangeOfStillColliders) {
          {"added"}},
         {"it is destroyed", [&] { GameObject::Destroy(&added->GetGameObject()); }, {}},
     };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.what);
-        c.apply();
-        for (int frame = 0; frame < 3; ++frame) {
-            EXPECT_EQ(touching(), c.expected) << "frame " << frame;
-            Runtime::Step();
-        }
-    }
+    ExpectEachChange(changes, [] { return NamesWithin({0, 0, 0}, 1); });
 }
 
 // Colliders wandering about (small steps, long strides, turns back) are found by every
@@ -602,12 +614,6 @@ TEST_F(Queries, AQueryAskedEveryFrameSeesEveryChangeOfMovingColliders) {
     Runtime::Step();
     near->GetTransform().SetPosition({0.6f, 0, 0});  // both move from now on
     far->GetTransform().SetPosition({101, 0, 0});
-    const auto touching = [&] {
-        std::vector<std::string> names;
-        for (Collider* c : Physics::OverlapSphere({0, 0, 0}, 1, 1u))
-            names.push_back(c->Name());
-        return names;
-    };
     // Each of these makes the far one leave its tree box, far from the query.
     const auto farChanges = [&](int count) {
         for (int k = 0; k < count; ++k) {
@@ -616,11 +622,7 @@ TEST_F(Queries, AQueryAskedEveryFrameSeesEveryChangeOfMovingColliders) {
         }
     };
     SphereCollider* comer = nullptr;
-    struct Change {
-        const char* what;
-        std::function<void()> apply;
-        std::vector<std::string> expected;
-    } changes[] = {
+    const FrameChange changes[] = {
         {"nothing", [] {}, {"wall", "near"}},
         {"a small move",
          [&] {
@@ -661,14 +663,7 @@ TEST_F(Queries, AQueryAskedEveryFrameSeesEveryChangeOfMovingColliders) {
          },
          {"wall", "comer"}},
     };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.what);
-        c.apply();
-        for (int frame = 0; frame < 3; ++frame) {
-            EXPECT_EQ(touching(), c.expected) << "frame " << frame;
-            Runtime::Step();
-        }
-    }
+    ExpectEachChange(changes, [] { return NamesWithin({0, 0, 0}, 1); });
 }
 
 // Queries asked from the same places every frame (coins) against colliders that wander
