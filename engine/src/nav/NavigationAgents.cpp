@@ -240,7 +240,6 @@ bool NavigationSystem::Place(NavMeshAgent& agent, Vec3 position) {
             s.lastWritten = placed;
         }
     }
-    if (s.index >= 0) nav->crowd->Configure(s.index, SettingsOf(agent));
     return nav;
 }
 
@@ -352,10 +351,12 @@ void NavigationSystem::OnDelayedCalls() {
         if (NavMeshAgent* a = ref.Get(); a && ActiveAndEnabled(*a)) {
             SceneNav* nav = BeforeCrowd(*a);
             if (!nav) continue;
-            if (a->state_->index < 0)
+            if (const int index = a->state_->index; index < 0) {
                 AfterCrowd<false>(*a, *nav, dt);
-            else
+            } else {
+                nav->crowd->Configure(index, SettingsOf(*a));
                 crowded = true;
+            }
         }
     if (!crowded) return;
     if (dt > 0)

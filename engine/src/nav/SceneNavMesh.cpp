@@ -44,8 +44,9 @@ bool SceneNavMesh::FindNearestWithin(Vec3 p, float horizontal, NearestPoint& out
     // plain distance, at least kCloseSearch. A point found closer than that measures less
     // (a polygon under p counts its height above the climb, never more than the distance),
     // so the wide search would choose it too, being the first of the least in the same
-    // order of polygons.
-    constexpr float kCloseSearch = 1.0f;
+    // order of polygons. Most points asked about lie on the mesh (an agent's own place, most
+    // destinations): the smaller the box, the fewer polygons it meets, each measured anew.
+    constexpr float kCloseSearch = 0.25f;
     if (horizontal > kCloseSearch) {
         NearestPoint close;
         if (Nearest(p, {kCloseSearch, ext.y, kCloseSearch}, close) &&

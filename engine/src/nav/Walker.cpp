@@ -39,7 +39,7 @@ void Walker::Drop() {
 dtPolyRef Walker::CurrentPoly(SceneNavMesh& mesh) {
     if (poly_) return poly_;
     NearestPoint near;
-    if (mesh.FindNearest(position_, mesh.Extents(0.5f), near)) poly_ = near.ref;
+    if (mesh.FindNearestWithin(position_, 0.5f, near)) poly_ = near.ref;
     return poly_;
 }
 

@@ -25,7 +25,7 @@ TEST(NearestSearchTest, TheCloseBoxFirstFindsWhatTheWideBoxFinds) {
     Scene& scene = SceneManager::CreateScene("Nearest");
     NavMesh::Bake(scene, in);
     int searched = 0, found = 0, far = 0;
-    for (float horizontal : {1.5f, 2.0f, 5.0f})
+    for (float horizontal : {0.5f, 1.5f, 2.0f, 5.0f})
         for (float y : {-0.6f, 0.0f, 0.5f, 1.3f, 2.4f, 3.6f})
             for (float x = -3.13f; x < 24; x += 0.71f)
                 for (float z = -3.07f; z < 24; z += 0.67f) {
