@@ -484,7 +484,12 @@ void PhysicsSystem::OnFrameEnd() {
         still_->optimizeTopDown();
         stillAdded_ = false;
     }
-    moving_->optimizeIncremental(1);
+    // A pass puts one leaf in again where it fits best; while no leaf's box changed since
+    // the last one, the tree is as the passes left it and a pass buys little.
+    if (movingSeq_ != optimizedSeq_) {
+        moving_->optimizeIncremental(1);
+        optimizedSeq_ = movingSeq_;
+    }
     ++epoch_;
 }
 

@@ -43,7 +43,7 @@ class PhysicsSystem final : public Subsystem {
     uint64_t TreeUpdates() const { return treeUpdates_; }
 
     // Keeps the trees tight: the still tree is rebuilt after colliders came, the moving
-    // tree refined a little.
+    // tree refined a little after its leaves changed.
     void OnFrameEnd() override;
 
     bool queriesHitTriggers = true;
@@ -124,6 +124,7 @@ class PhysicsSystem final : public Subsystem {
     // counts them all.
     std::unique_ptr<btDbvtVolume[]> movingLog_;
     uint64_t movingSeq_ = 0;
+    uint64_t optimizedSeq_ = 0;  // movingSeq_ at the moving tree's last refining pass
     void LogMoving(const btDbvtVolume& box);
     bool MovingKept(StillCandidates& kept, const btDbvtVolume& box);
     uint64_t queries_ = 0;  // overlap queries made
