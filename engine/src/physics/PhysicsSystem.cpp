@@ -109,7 +109,8 @@ constexpr int kRefitLevels = 3;
 // Overlap queries whose still-tree candidates are kept, and how many candidates each. Kept
 // in pairs by a hash of the box: with fewer pairs, three of a small level's twenty coins
 // met in one pair often enough that one of them walked the tree every frame.
-constexpr size_t kCachedQueries = 256;
+constexpr int kPairBits = 7;
+constexpr size_t kCachedQueries = size_t(2) << kPairBits;
 constexpr int kCachedCandidates = 8;
 // Changes of moving leaves' boxes remembered: a query kept from the frame before looks at
 // those since then (a frame has a few).
@@ -214,25 +215,19 @@ bool SameBox(const btDbvtVolume& a, const btDbvtVolume& b) {
     return (LanesWhere(m) & 7) == 7;
 }
 
+// The first of the pair of places a query's box may be kept in.
 size_t Slot(const btDbvtVolume& box) {
     const btVector3& lo = box.Mins();
-    uint32_t x, y, z;
-    __builtin_memcpy(&x, &lo.m_floats[0], 4);
-    __builtin_memcpy(&y, &lo.m_floats[1], 4);
+    uint64_t xy;
+    uint32_t z;
+    __builtin_memcpy(&xy, &lo.m_floats[0], 8);
     __builtin_memcpy(&z, &lo.m_floats[2], 4);
-    // Coordinates on a grid have bits that are zero in every one: mix them all down.
-    uint32_t h = x;
-    for (uint32_t v : {y, z}) {
-        h ^= h >> 16;
-        h *= 0x85EBCA6Bu;
-        h ^= v;
-    }
-    h ^= h >> 16;
-    h *= 0x85EBCA6Bu;
-    h ^= h >> 13;
-    h *= 0xC2B2AE35u;
-    h ^= h >> 16;
-    return h % kCachedQueries;
+    // Coordinates on a grid have bits that are zero in every one: each product's top bits
+    // depend on every bit of its factor, and the fold lets the high bits mix into the low.
+    uint64_t h = (xy ^ uint64_t(z) * 0xC2B2AE3D27D4EB4Full) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    return 2 * size_t(h >> (64 - kPairBits));
 }
 
 }  // namespace
@@ -244,9 +239,11 @@ extern "C" uint64_t EngineBackendAllocationsOnThisThread() {
 
 struct PhysicsSystem::StillCandidates {
     btDbvtVolume box;
-    // The last box of this slot that was not kept, and the frame it came in.
+    // One of the last two boxes of this pair that were not kept: the frame it came in and
+    // the query that last brought it.
     btDbvtVolume seen;
     uint64_t seenEpoch = 0;
+    uint64_t seenUsed = 0;
     uint64_t stamp = 0;  // stillStamp_ when taken; 0: empty
     uint64_t used = 0;   // the query that last used it
     int count = 0;
@@ -666,11 +663,10 @@ void PhysicsSystem::ForEachTouching(Query& query, uint32_t mask, bool triggers, 
     // those alone instead of walking the trees again.
     region_.bodies.clear();
     // Two places a box may be kept in. A box is kept when it comes again in a later frame
-    // as the last box its slot did not keep (a moving query's box never does), in the place
-    // of the pair used longer ago.
+    // as one of the last two boxes its pair did not keep (a moving query's box never does),
+    // in the place of the pair used longer ago.
     ++queries_;
-    const size_t slot = Slot(volume);
-    StillCandidates* pair = &stillCache_[slot & ~size_t(1)];
+    StillCandidates* pair = &stillCache_[Slot(volume)];
     StillCandidates* kept = nullptr;
     for (int i = 0; i < 2; ++i)
         if (pair[i].stamp == stillStamp_ && SameBox(pair[i].box, volume)) kept = &pair[i];
@@ -679,10 +675,17 @@ void PhysicsSystem::ForEachTouching(Query& query, uint32_t mask, bool triggers, 
         region_.bodies.insert(region_.bodies.end(), kept->bodies, kept->bodies + kept->count);
     } else {
         StillNear(volume);
-        StillCandidates& mine = stillCache_[slot];
-        const bool again = mine.seenEpoch < epoch_ && SameBox(mine.seen, volume);
-        if (!SameBox(mine.seen, volume)) mine.seenEpoch = epoch_;
-        mine.seen = volume;
+        // Two boxes asked every frame that meet in one pair are both kept.
+        StillCandidates* seen = nullptr;
+        for (int i = 0; i < 2; ++i)
+            if (SameBox(pair[i].seen, volume)) seen = &pair[i];
+        const bool again = seen && seen->seenEpoch < epoch_;
+        if (!seen) {
+            seen = &pair[pair[0].seenUsed <= pair[1].seenUsed ? 0 : 1];
+            seen->seen = volume;
+            seen->seenEpoch = epoch_;
+        }
+        seen->seenUsed = queries_;
         if (again && region_.bodies.size() <= size_t(kCachedCandidates)) {
             kept = &pair[pair[0].used <= pair[1].used ? 0 : 1];
             kept->box = volume;

@@ -723,6 +723,88 @@ TEST_F(Queries, QueriesAskedEveryFrameFollowWanderingColliders) {
     }
 }
 
+// Many places asked every frame (a large level's coins), so that several share a pair of
+// places to keep their candidates in, and every few frames other places taking theirs, among
+// still colliders that change size, layer, trigger setting and state, and moving ones
+// wandering through: each answer is what testing every collider finds.
+TEST_F(Queries, ManyPlacesAskedEveryFrameAreEachAnsweredExactly) {
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<float> place(-12, 12), step(-0.2f, 0.2f), unit(0, 1);
+    std::vector<Collider*> all;  // in creation order
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 40; ++i) {
+        boxes.push_back(Box("b" + std::to_string(i), {place(rng), 0, place(rng)},
+                            {0.5f + unit(rng), 1, 0.5f + unit(rng)}));
+        all.push_back(boxes.back());
+    }
+    struct Walker {
+        SphereCollider* sphere;
+        Vec3 at, velocity;
+    };
+    std::vector<Walker> walkers;
+    for (int i = 0; i < 40; ++i) {
+        const Vec3 at{place(rng), 0, place(rng)};
+        walkers.push_back(
+            {Sphere("s" + std::to_string(i), at, 0.4f), at, {step(rng), 0, step(rng)}});
+        all.push_back(walkers.back().sphere);
+    }
+    Runtime::Step();
+    std::vector<Vec3> points;
+    const auto expected = [&](Vec3 c, bool triggers) {
+        WorldShape probe;
+        probe.kind = WorldShape::Kind::Sphere;
+        probe.center = c;
+        probe.radius = 0.7f;
+        std::vector<Collider*> out;
+        for (Collider* k : all)
+            if (k->Enabled() && k->GetGameObject().Layer() == 0 && (triggers || !k->IsTrigger()) &&
+                Touching(probe, ColliderBody::Describe(*k)))
+                out.push_back(k);
+        return out;
+    };
+    for (int frame = 0; frame < 48; ++frame) {
+        if (frame % 8 == 0) {
+            const float shift = 0.37f * float(frame / 8);
+            points.clear();
+            for (int x = 0; x < 12; ++x)
+                for (int z = 0; z < 12; ++z)
+                    points.push_back({-12 + shift + 2 * float(x), 0, -12 + shift + 2 * float(z)});
+        }
+        for (Walker& w : walkers) {
+            if (unit(rng) < 0.05f) w.velocity = {step(rng), 0, step(rng)};
+            w.at = w.at + w.velocity;
+            w.sphere->GetTransform().SetPosition(w.at);
+        }
+        if (frame % 3 == 1) {
+            BoxCollider* b = boxes[size_t(unit(rng) * 39.99f)];
+            switch (frame % 4) {
+                case 0:
+                    b->SetSize({0.5f + unit(rng), 1, 0.5f + unit(rng)});
+                    break;
+                case 1:
+                    b->SetEnabled(!b->Enabled());
+                    break;
+                case 2:
+                    b->GetGameObject().SetLayer(b->GetGameObject().Layer() == 0 ? 4 : 0);
+                    break;
+                case 3:
+                    b->SetTrigger(!b->IsTrigger());
+                    break;
+            }
+        }
+        for (Vec3 c : points) {
+            // The same place asked twice, taking triggers and leaving them out.
+            for (bool triggers : {true, false}) {
+                const auto q =
+                    triggers ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore;
+                ASSERT_EQ(Physics::OverlapSphere(c, 0.7f, 1u, q), expected(c, triggers))
+                    << "frame " << frame << " at " << c.x << "," << c.z << " triggers " << triggers;
+            }
+        }
+        Runtime::Step();
+    }
+}
+
 // A box query that moves a little every frame (a radar's) among still colliders that come,
 // go and change size: each answer is what testing every collider finds.
 TEST_F(Queries, ABoxQueryMovingAmongChangingStillCollidersSeesEachChange) {
