@@ -1,8 +1,5 @@
 #include "world/RadarCore.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/MeshFilter.h"
 #include "engine/Physics.h"
 #include "engine/Transform.h"
@@ -25,30 +22,28 @@ bool AnyPositiveSum(std::span<const float> values) {
     return sum > 0;
 }
 
-namespace {
-// Rays cast in one fan at most; a radar with more casts several fans.
-constexpr size_t kFan = 32;
-}  // namespace
-
 bool CastRays(Engine::Vec3 start, const Engine::Transform& transform,
               std::span<const Engine::Vec3> vertices, std::span<float> linecastDistances,
-              std::span<float> tempDistances, uint32_t layerMask, uint64_t& linecasts) {
+              std::span<float> tempDistances, uint32_t layerMask, RayScratch scratch,
+              uint64_t& linecasts) {
+    if (vertices.size() < 2) return false;
+    const size_t count = vertices.size() - 1;
+    // TransformPoint's own product, with the pose looked up once for all the rays.
+    const Engine::Matrix4x4& toWorld = transform.LocalToWorld();
+    for (size_t i = 1; i < vertices.size(); ++i)
+        scratch.ends[i] = toWorld.MultiplyPoint(vertices[i]);
+    linecasts += count;
+    Engine::Physics::Linecasts(start, scratch.ends.subspan(1, count),
+                               scratch.hits.subspan(1, count), layerMask);
     bool changed = false;
-    Engine::Vec3 ends[kFan];
-    Engine::RaycastHit hits[kFan];
-    for (size_t from = 1; from < vertices.size(); from += kFan) {
-        const size_t count = std::min(kFan, vertices.size() - from);
-        for (size_t k = 0; k < count; ++k)
-            ends[k] = transform.TransformPoint(vertices[from + k]);
-        linecasts += count;
-        Engine::Physics::Linecasts(start, std::span(ends, count), hits, layerMask);
-        for (size_t k = 0; k < count; ++k) {
-            const size_t i = from + k;
-            linecastDistances[i] = hits[k].collider ? hits[k].distance : 0;
-            if (!Approximately(linecastDistances[i], tempDistances[i])) {
-                tempDistances[i] = linecastDistances[i];
-                changed = true;
-            }
+    for (size_t i = 1; i < vertices.size(); ++i) {
+        const Engine::RaycastHit& hit = scratch.hits[i];
+        const float d = hit.collider ? hit.distance : 0;
+        linecastDistances[i] = d;
+        // Equal lengths are always close: only a change asks for the tolerance.
+        if (d != tempDistances[i] && !Approximately(d, tempDistances[i])) {
+            tempDistances[i] = d;
+            changed = true;
         }
     }
     return changed;
@@ -77,24 +72,23 @@ void Upload(Engine::Mesh& mesh, Engine::MeshFilter& filter,
             std::span<const Engine::Vec2> tempUvs) {
     mesh.SetUv(tempUvs);
     mesh.SetVertices(tempVertices);
-    filter.SetSharedMesh(shared);
+    if (filter.SharedMesh() != shared) filter.SetSharedMesh(shared);
 }
 
 Engine::Collider* FirstVictim(Engine::Vec3 start, const Engine::Transform& transform,
                               std::span<const Engine::Vec3> tempVertices, int first, int last,
-                              uint32_t victimMask, uint64_t& linecasts) {
-    Engine::Vec3 ends[kFan];
+                              uint32_t victimMask, std::span<Engine::Vec3> ends,
+                              uint64_t& linecasts) {
+    if (first > last) return nullptr;
+    const Engine::Matrix4x4& toWorld = transform.LocalToWorld();
+    for (int i = first; i <= last; ++i)
+        ends[size_t(i)] = toWorld.MultiplyPoint(tempVertices[size_t(i)]);
+    const size_t count = size_t(last - first + 1);
     Engine::RaycastHit hit;
-    for (int from = first; from <= last; from += int(kFan)) {
-        const int count = std::min(int(kFan), last - from + 1);
-        for (int k = 0; k < count; ++k)
-            ends[k] = transform.TransformPoint(tempVertices[size_t(from + k)]);
-        const int seen =
-            Engine::Physics::FirstLinecast(start, std::span(ends, size_t(count)), hit, victimMask);
-        linecasts += uint64_t(seen >= 0 ? seen + 1 : count);
-        if (seen >= 0) return hit.collider;
-    }
-    return nullptr;
+    const int seen =
+        Engine::Physics::FirstLinecast(start, ends.subspan(size_t(first), count), hit, victimMask);
+    linecasts += seen >= 0 ? uint64_t(seen) + 1 : count;
+    return seen >= 0 ? hit.collider : nullptr;
 }
 
 std::shared_ptr<Engine::Mesh> MakeMesh(const char* name, std::span<const Engine::Vec3> vertices,

@@ -9,6 +9,7 @@
 
 #include "engine/Math.h"
 #include "engine/Mesh.h"
+#include "engine/Physics.h"
 
 namespace Engine {
 class Collider;
@@ -27,12 +28,19 @@ bool Approximately(float a, float b);
 
 bool AnyPositiveSum(std::span<const float> values);
 
+// Where the rays of one update go and what they find; as long as the vertices, entry 0 unused.
+struct RayScratch {
+    std::span<Engine::Vec3> ends;
+    std::span<Engine::RaycastHit> hits;
+};
+
 // Linecasts from `start` to the world point of every full-length vertex 1..n against
 // `layerMask`, storing each hit distance (0 = no hit) in `linecastDistances` and copying it
 // into `tempDistances` where it changed. Returns whether any changed.
 bool CastRays(Engine::Vec3 start, const Engine::Transform& transform,
               std::span<const Engine::Vec3> vertices, std::span<float> linecastDistances,
-              std::span<float> tempDistances, uint32_t layerMask, uint64_t& linecasts);
+              std::span<float> tempDistances, uint32_t layerMask, RayScratch scratch,
+              uint64_t& linecasts);
 
 // Texture coordinate of a local point: centre + halfSpan · (x, z) / extent, component-wise.
 struct UvRule {
@@ -52,16 +60,18 @@ void Shorten(std::span<const Engine::Vec3> vertices, std::span<const Engine::Vec
              std::span<Engine::Vec3> tempVertices, std::span<Engine::Vec2> tempUvs,
              const UvRule& rule);
 
-// Texture coordinates first, then vertices, then the mesh handed to the filter again.
+// Texture coordinates first, then vertices, then the mesh handed to the filter again if it
+// holds another one.
 void Upload(Engine::Mesh& mesh, Engine::MeshFilter& filter,
             const std::shared_ptr<Engine::Mesh>& shared, std::span<const Engine::Vec3> tempVertices,
             std::span<const Engine::Vec2> tempUvs);
 
 // The first collider of `victimMask` on the rays from `start` to the world points of
-// tempVertices[first..last], in order; null when none.
+// tempVertices[first..last], in order; null when none. `ends` is as long as tempVertices.
 Engine::Collider* FirstVictim(Engine::Vec3 start, const Engine::Transform& transform,
                               std::span<const Engine::Vec3> tempVertices, int first, int last,
-                              uint32_t victimMask, uint64_t& linecasts);
+                              uint32_t victimMask, std::span<Engine::Vec3> ends,
+                              uint64_t& linecasts);
 
 // The radar's one mesh, drawn by `filter` from now on: `ready` (made beforehand with room for
 // the shape) when there is one, else a new one.

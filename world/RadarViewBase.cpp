@@ -18,8 +18,9 @@ void RadarViewBase::SetDrawing(const RadarDrawingDef& def) {
 }
 
 void RadarViewBase::Reserve(const char* meshName, size_t vertices, size_t indices) {
-    for (auto* v : {&_vertices, &_tempVertices})
+    for (auto* v : {&_vertices, &_tempVertices, &_rayEnds})
         v->reserve(vertices);
+    _rayHits.reserve(vertices);
     for (auto* v : {&_uvs, &_tempUvs})
         v->reserve(vertices);
     for (auto* v : {&_distances, &_tempDistances, &_linecastDistances})
@@ -51,6 +52,8 @@ void RadarViewBase::FinishSetUp(const char* meshName, std::span<const int> trian
     _tempVertices = _vertices;
     _tempUvs.assign(count, {0, 0});
     _linecastDistances.assign(count, 0);
+    _rayEnds.assign(count, {0, 0, 0});
+    _rayHits.assign(count, {});
     _layerMask = Utils::LayerUtils::GetRadarAllLayerMask();
     _victimLayerMask = Utils::LayerUtils::GetVictimLayerMask();
     _isEven = Utilities::MathUtil::RandomBool();
@@ -68,7 +71,7 @@ void RadarViewBase::LateUpdate() {
 void RadarViewBase::CastAndDraw(Engine::Vec3 start, const RadarCore::UvRule& rule) {
     const Engine::Transform& transform = GetTransform();
     if (!RadarCore::CastRays(start, transform, _vertices, _linecastDistances, _tempDistances,
-                             _layerMask, _linecastCount))
+                             _layerMask, {_rayEnds, _rayHits}, _linecastCount))
         return;
     RadarCore::Shorten(_vertices, _uvs, _distances, _linecastDistances, _tempVertices, _tempUvs,
                        rule);
@@ -77,7 +80,7 @@ void RadarViewBase::CastAndDraw(Engine::Vec3 start, const RadarCore::UvRule& rul
 
 Engine::Collider* RadarViewBase::FirstVictim(Engine::Vec3 start, int first, int last) const {
     return RadarCore::FirstVictim(start, GetTransform(), _tempVertices, first, last,
-                                  _victimLayerMask, _linecastCount);
+                                  _victimLayerMask, _rayEnds, _linecastCount);
 }
 
 }  // namespace Game

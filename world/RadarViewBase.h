@@ -13,6 +13,7 @@
 #include "engine/Mesh.h"
 #include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
+#include "engine/Physics.h"
 
 namespace Engine {
 class Collider;
@@ -77,6 +78,9 @@ class RadarViewBase : public Engine::Script {
     std::vector<Engine::Vec3> _tempVertices;
     std::vector<Engine::Vec2> _tempUvs;
     std::vector<float> _linecastDistances;
+    // The rays' world ends and hits, kept between updates so that no update sets them up.
+    mutable std::vector<Engine::Vec3> _rayEnds;
+    std::vector<Engine::RaycastHit> _rayHits;
     bool _isEven = false;
     std::shared_ptr<Engine::Mesh> _mesh;
     std::shared_ptr<Engine::Mesh> _readyMesh;  // made by Reserve, taken by the first enable

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <ostream>
 #include <vector>
 
+#include "core/utils/LayerUtils.h"
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
+#include "engine/Physics.h"
 #include "engine/Time.h"
 #include "game/radar/RadarTestSupport.h"
 #include "support/Scenarios.h"
@@ -292,6 +297,60 @@ TEST(RadarPreTest, CastsNoRayWithOnlyHidersNear) {
     // The same hiders are seen all the same.
     EXPECT_NE(cone.GetSeenVictim(), nullptr);
     EXPECT_NE(circle->GetSeenVictim(), nullptr);
+}
+
+// A disc of 40 rays, more than one fan casts: a block across rays 32 and 33 and a hider on
+// rays beyond them, each ray cut and seen as a lone linecast finds it.
+TEST(RadarManyRays, CutsAndSeesAcrossFans) {
+    Scenario s;
+    Engine::GameObject* loose = Engine::GameObject::Create("LooseCircle", &s.Scene());
+    loose->SetActive(false);
+    const Vec3 centre{-5, 0.015f, -5};
+    loose->GetTransform().SetPosition(centre);
+    auto* circle = loose->AddComponent<Game::CircleRadarView>();
+    circle->_meshFilter = loose->AddComponent<Engine::MeshFilter>();
+    circle->_meshRenderer = loose->AddComponent<Engine::MeshRenderer>();
+    circle->_segments = 40;
+    loose->SetActive(true);
+    const std::vector<Vec3> full = VerticesOf(*circle->RadarMesh());
+    ASSERT_EQ(full.size(), 41u);
+
+    // Ray j points at 9 (j - 1) degrees from +z toward +x.
+    const auto along = [&](float degrees, float distance) {
+        const float r = degrees * std::numbers::pi_v<float> / 180;
+        return centre + Vec3{std::sin(r), 0, std::cos(r)} * distance;
+    };
+    const Vec3 block = along(283.5f, 2.2f);
+    s.PlaceBlock({block.x, 0.7f, block.z}, {1, 1.4f, 1});
+    const Vec3 hider = along(333, 2);
+    s.Put("Hider", hider.x, hider.z);
+    circle->UpdateMesh();
+
+    const Engine::Mesh& mesh = *circle->RadarMesh();
+    const Engine::Bounds box = s.Block().GetComponent<Engine::BoxCollider>()->GetBounds();
+    std::vector<int> cut;
+    for (size_t j = 1; j < full.size(); ++j) {
+        const std::string ray = "ray " + std::to_string(j);
+        auto t =
+            RadarTest::EntryFraction(centre, loose->GetTransform().TransformPoint(full[j]), box);
+        if (!t) {
+            EXPECT_EQ(mesh.Vertices()[j], full[j]) << ray;
+            continue;
+        }
+        cut.push_back(int(j));
+        ExpectNear(mesh.Vertices()[j], full[j] * *t, 2e-3f, ray);
+    }
+    EXPECT_NE(std::find(cut.begin(), cut.end(), 32), cut.end()) << "the fixture: rays 32 and 33";
+    EXPECT_NE(std::find(cut.begin(), cut.end(), 33), cut.end()) << "the fixture: rays 32 and 33";
+
+    int firstThrough = 0;
+    for (size_t j = 1; j < full.size() && !firstThrough; ++j)
+        if (Engine::Physics::Linecast(centre,
+                                      loose->GetTransform().TransformPoint(mesh.Vertices()[j]),
+                                      Utils::LayerUtils::GetVictimLayerMask()))
+            firstThrough = int(j);
+    ASSERT_GT(firstThrough, cut.back()) << "the fixture: the hider stands beyond the block";
+    EXPECT_EQ(circle->GetSeenVictim(), s.Unit("Hider")._capsuleCollider.Get());
 }
 
 // Cone layout: the far edge is straight and cut in eight; triangles run apex, then the vertex
