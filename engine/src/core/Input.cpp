@@ -33,6 +33,7 @@ struct Event {
 struct InputData {
     std::array<bool, kKeys> held{}, down{}, up{};
     std::array<bool, 3> mouseHeld{}, mouseDown{}, mouseUp{};
+    bool edges = false;  // some down or up above is set: the next frame clears them
     Vec2 mouse;
     bool mousePresent = false;
     float axisH = NAN, axisV = NAN;
@@ -67,10 +68,14 @@ Touch* Live(std::vector<Touch>& touches, int id) {
 
 void ApplyInputEvents() {
     InputData& d = D();
-    d.down.fill(false);
-    d.up.fill(false);
-    d.mouseDown.fill(false);
-    d.mouseUp.fill(false);
+    if (!d.edges && d.touches.empty() && d.queue.empty()) return;  // a frame without input
+    if (d.edges) {
+        d.down.fill(false);
+        d.up.fill(false);
+        d.mouseDown.fill(false);
+        d.mouseUp.fill(false);
+        d.edges = false;
+    }
     // Ended touches leave; the others rest until they move.
     d.touches.erase(std::remove_if(d.touches.begin(), d.touches.end(),
                                    [](const Touch& t) {
@@ -85,11 +90,11 @@ void ApplyInputEvents() {
     for (const Event& e : d.queue) {
         switch (e.kind) {
             case Event::KeyDown:
-                if (!d.held[e.code]) d.down[e.code] = true;
+                if (!d.held[e.code]) d.down[e.code] = d.edges = true;
                 d.held[e.code] = true;
                 break;
             case Event::KeyUp:
-                if (d.held[e.code]) d.up[e.code] = true;
+                if (d.held[e.code]) d.up[e.code] = d.edges = true;
                 d.held[e.code] = false;
                 break;
             case Event::Axis:
@@ -101,8 +106,8 @@ void ApplyInputEvents() {
                 break;
             case Event::MouseButton:
                 if (e.code < 0 || e.code > 2) break;
-                if (e.value > 0 && !d.mouseHeld[e.code]) d.mouseDown[e.code] = true;
-                if (e.value <= 0 && d.mouseHeld[e.code]) d.mouseUp[e.code] = true;
+                if (e.value > 0 && !d.mouseHeld[e.code]) d.mouseDown[e.code] = d.edges = true;
+                if (e.value <= 0 && d.mouseHeld[e.code]) d.mouseUp[e.code] = d.edges = true;
                 d.mouseHeld[e.code] = e.value > 0;
                 break;
             case Event::TouchBegin: {
