@@ -14,6 +14,7 @@ RenderWorld::RenderWorld() {
 }
 
 void RenderWorld::OnTweens() {
+    if (particles.Size() == 0) return;  // most frames of most games
     float dt = Time::deltaTime();
     ParticleSystem::CollectActive(simulated_);
     for (ParticleSystem* ps : simulated_)
