@@ -39,7 +39,7 @@ class Mesh {
     std::span<const int> Triangles() const { return triangles_; }
     size_t VertexCount() const { return vertices_.size(); }
 
-    // Also recalculates the bounds. Arrays of another length than the vertices (uv,
+    // The bounds follow (made when next read). Arrays of another length than the vertices (uv,
     // normals, colours) are cleared when the vertex count changes.
     void SetVertices(std::span<const Vec3> vertices);
     // Throws std::invalid_argument unless empty or as long as the vertices.
@@ -52,8 +52,13 @@ class Mesh {
     // Empties every array (keeping the storage).
     void Clear();
 
-    const Bounds& GetBounds() const { return bounds_; }
-    void RecalculateBounds();
+    // Made from the vertices when read after they changed: a mesh rewritten every frame
+    // that nobody culls (a headless game) never makes them.
+    const Bounds& GetBounds() const {
+        if (boundsStale_) MakeBounds();
+        return bounds_;
+    }
+    void RecalculateBounds() { MakeBounds(); }
     // Smooth normals: the area-weighted average of the faces around each vertex.
     void RecalculateNormals();
 
@@ -74,6 +79,7 @@ class Mesh {
 
   private:
     void Touch() { ++version_; }
+    void MakeBounds() const;
 
     std::string name_;
     std::vector<Vec3> vertices_;
@@ -82,7 +88,8 @@ class Mesh {
     std::vector<Color> colors_;
     std::vector<int> triangles_;
     int maxIndex_ = -1;
-    Bounds bounds_;
+    mutable Bounds bounds_;
+    mutable bool boundsStale_ = false;  // the vertices changed since bounds_ was made
     uint64_t version_ = 1;
     uint64_t uid_;
 };

@@ -33,7 +33,7 @@ void Mesh::SetVertices(std::span<const Vec3> vertices) {
         if (normals_.size() != vertices_.size()) normals_.clear();
         if (colors_.size() != vertices_.size()) colors_.clear();
     }
-    RecalculateBounds();
+    boundsStale_ = true;
     Touch();
 }
 
@@ -90,10 +90,12 @@ void Mesh::Clear() {
     triangles_.clear();
     maxIndex_ = -1;
     bounds_ = {};
+    boundsStale_ = false;
     Touch();
 }
 
-void Mesh::RecalculateBounds() {
+void Mesh::MakeBounds() const {
+    boundsStale_ = false;
     if (vertices_.empty()) {
         bounds_ = {};
         return;
@@ -137,6 +139,7 @@ std::shared_ptr<Mesh> Mesh::Duplicate() const {
     copy->triangles_ = triangles_;
     copy->maxIndex_ = maxIndex_;
     copy->bounds_ = bounds_;
+    copy->boundsStale_ = boundsStale_;
     return copy;
 }
 

@@ -40,6 +40,26 @@ TEST(MeshTest, EditingInPlaceKeepsStorageAndBumpsVersion) {
     EXPECT_TRUE(mesh.IsDrawable());
 }
 
+// The bounds are those of the vertices held when read, however the edits and reads
+// interleave, and a copy or a cleared mesh has its own.
+TEST(MeshTest, BoundsAreThoseOfTheVerticesWhenRead) {
+    Mesh mesh;
+    mesh.SetVertices(Fan(1));
+    EXPECT_FLOAT_EQ(mesh.GetBounds().Max().z, 1);
+    mesh.SetVertices(Fan(2));
+    mesh.SetVertices(Fan(3));
+    std::shared_ptr<Mesh> copy = mesh.Duplicate();
+    EXPECT_FLOAT_EQ(mesh.GetBounds().Max().z, 3);
+    EXPECT_FLOAT_EQ(copy->GetBounds().Min().x, -3);
+    copy->SetVertices(Fan(4));
+    EXPECT_FLOAT_EQ(mesh.GetBounds().Max().z, 3) << "the copy's edit is its own";
+    mesh.SetVertices(Fan(5));
+    mesh.Clear();
+    EXPECT_EQ(mesh.GetBounds().extents, Vec3{});
+    EXPECT_EQ(mesh.GetBounds().center, Vec3{});
+    EXPECT_FLOAT_EQ(copy->GetBounds().Max().z, 4);
+}
+
 TEST(MeshTest, VertexCountChangeDropsMismatchedArraysAndBreaksStaleTriangles) {
     Mesh mesh;
     mesh.SetVertices(Fan(1));
