@@ -71,7 +71,7 @@ void Transform::SetLocalPosition(Vec3 p) {
         localToWorld_.m[3][2] = p.z;
         moved_ = false;
         Seen();
-        identity_ = identity_ && p == Vec3{};
+        if (identity_) identity_ = p == Vec3{};
         Mark(0);
         MarkBelow(kMoved);
         return;
@@ -183,6 +183,8 @@ void Transform::Rotate(Vec3 eulerDegrees) {
         spinDegrees_ = eulerDegrees;
     }
     ++spins_;
+    // Marked turned already, and nothing has looked since: only those below may need it.
+    if (fresh_ & kTurned) return MarkBelow(kTurned);
     Changed(kTurned);
 }
 
