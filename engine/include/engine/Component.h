@@ -69,9 +69,9 @@ class Script : public Behaviour {
 
   protected:
     virtual void Start() {}
-    virtual void Update() { lacks_ |= kNoUpdate; }
-    virtual void LateUpdate() { lacks_ |= kNoLateUpdate; }
-    virtual void FixedUpdate() { lacks_ |= kNoFixedUpdate; }
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
 
   private:
     friend class Runtime;

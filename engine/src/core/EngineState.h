@@ -96,7 +96,14 @@ struct EngineState {
     int sceneChanges = 0;     // >0 while a scene is built, activated or unloaded
 };
 
-EngineState& State();
+// The state is made at its first use. Once made, asking for it is a load: the frame asks
+// many times.
+EngineState& MakeState();
+inline EngineState* madeState = nullptr;  // set by MakeState
+inline EngineState& State() {
+    EngineState* s = madeState;
+    return s ? *s : MakeState();
+}
 
 // Scene-phase work of the frame: completes loads and unloads requested in earlier frames.
 void ProcessSceneOps();

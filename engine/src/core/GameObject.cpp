@@ -99,6 +99,7 @@ void GameObject::RefreshActivation() {
     bool now = activeSelf_ && (!parent || parent->GetGameObject().activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    PassList::Changed();
     if (!scene_->IsBuilding() && State().deferActivation == 0) DeliverActivation(now);
     // A copy, since callbacks may reparent children; the usual few go on the stack, so that
     // showing and hiding an object takes nothing from the heap.
@@ -126,6 +127,7 @@ void GameObject::SetActive(bool active) {
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    PassList::Changed();
     GameObject& go = GetGameObject();
     if (!go.activeInHierarchy_ || go.scene_->IsBuilding() || State().deferActivation > 0) return;
     if (enabled) {
@@ -134,6 +136,21 @@ void Behaviour::SetEnabled(bool enabled) {
         enableCalled_ = false;
         Runtime::Guard([&] { OnDisable(); });
     }
+}
+
+// Reached only by a script without a callback of its own: the pass lets it go. Kept out of
+// the passes' file, so that their calls are plain virtual calls, with no guess at this one.
+void Script::Update() {
+    lacks_ |= kNoUpdate;
+    PassList::Changed();
+}
+void Script::LateUpdate() {
+    lacks_ |= kNoLateUpdate;
+    PassList::Changed();
+}
+void Script::FixedUpdate() {
+    lacks_ |= kNoFixedUpdate;
+    PassList::Changed();
 }
 
 bool Behaviour::IsActiveAndEnabled() const {
@@ -154,6 +171,7 @@ void DeliverPendingActivation(GameObject& root) {
 
 void GameObject::Destroy(GameObject* object) {
     if (!object || object->destroying_) return;
+    PassList::Changed();
     std::vector<GameObject*> stack{object};
     while (!stack.empty()) {
         GameObject* go = stack.back();
@@ -172,6 +190,7 @@ void GameObject::Destroy(Component* component) {
     if (!component || component->destroying_) return;
     if (dynamic_cast<Transform*>(component)) return;  // a transform goes only with its object
     component->destroying_ = true;
+    PassList::Changed();
     State().pendingDestroys.push_back(Ref<Object>(component));
 }
 
@@ -189,6 +208,7 @@ void GameObject::RemoveComponentNow(Component* c) {
 void GameObject::DestroyImmediate(GameObject* go) {
     if (!go) return;
     go->destroying_ = true;
+    PassList::Changed();
     auto destroyChildren = [go] {
         while (!go->transform_->Children().empty())
             DestroyImmediate(&go->transform_->Children().back()->GetGameObject());

@@ -4,6 +4,11 @@
 // comes back in its place when it wakes: a pass walks the scripts that can run, not every
 // script there is. A destroyed script leaves at once, so an entry is a plain pointer. A walk
 // survives scripts waking, coming and going from inside the callbacks it makes.
+//
+// Scripts seldom sleep, wake or turn out to lack a callback, and whatever does so says it
+// (Changed): a walk that finds nothing said since the last one ended asks no script
+// whether it is awake, and looks at the script it called only when something was said
+// during the call.
 
 #include <algorithm>
 #include <cstdint>
@@ -27,24 +32,33 @@ class PassList {
             entries_.reserve(std::max(scripts, 2 * entries_.capacity()));
     }
     // A new script: its order is above every other's.
-    void Append(Script& s, uint64_t order) { entries_.push_back({&s, order}); }
+    void Append(Script& s, uint64_t order) {
+        Changed();
+        entries_.push_back({&s, order});
+    }
     // A script waking again, back in its place. During a walk, one placed behind the visited
     // entry waits for the next walk; one ahead of it is visited if it came before the walk.
     void Insert(Script& s, uint64_t order) {
+        Changed();
         const auto at = std::upper_bound(entries_.begin(), entries_.end(), order,
                                          [](uint64_t o, const Entry& e) { return o < e.order; });
         const size_t index = size_t(at - entries_.begin());
+        const size_t cursor = walking_ ? size_t(visiting_ - entries_.data()) : 0;
         entries_.insert(at, {&s, order});
         if (!walking_) return;
         shifted_ = true;
-        if (index <= cursor_) {
-            ++cursor_;
+        movedTo_ = cursor;
+        if (index <= cursor) {
+            ++movedTo_;
             ++end_;
         } else if (order < limit_) {
             ++end_;
         }
     }
-    void Clear() { entries_.clear(); }
+    void Clear() {
+        entries_.clear();
+        awakeAt_ = kNever;
+    }
     // A script being destroyed. During a walk its entry empties, and goes when the walk ends.
     void Forget(const Script& s, uint64_t order) {
         auto at = std::lower_bound(entries_.begin(), entries_.end(), order,
@@ -62,48 +76,119 @@ class PassList {
         }
     }
 
+    // Something that can change what a walk must do: a script fell asleep (disabled, its
+    // object deactivated, destroyed), woke, or reached a pass's empty default callback.
+    static void Changed() { ++changes_; }
+
+    // Calls call(script) for each script listed when the walk began (and those inserted
+    // ahead of it, above) that is awake: awake(script) tells, and false takes the script
+    // out; so does done(script), asked after a call during which something changed.
+    // Entries taken out, and those of destroyed scripts, are removed when the walk ends.
+    template <class Awake, class Call, class Done>
+    void WalkAwake(uint64_t limit, Awake awake, Call call, Done done) {
+        Begin(limit);
+        Entry* e = entries_.data();
+        Entry* last = e + end_;
+        bool dropped = false;
+        const uint64_t began = changes_;
+        // After a call during which something changed.
+        const auto changed = [&](Script& s) {
+            Follow(e, last);
+            if (done(s)) {
+                e->script = nullptr;
+                dropped = true;
+            }
+        };
+        if (awakeAt_ == began) {
+            // Every script listed was found awake by the last walk, and none has slept
+            // since: until something changes, none is asked.
+            for (; e != last; ++e) {
+                Script* s = e->script;
+                if (!s) continue;  // taken out or destroyed earlier in this walk
+                visiting_ = e;
+                call(*s);
+                if (changes_ != began) {
+                    changed(*s);
+                    ++e;
+                    break;
+                }
+            }
+        }
+        uint64_t seen = changes_;
+        for (; e != last; ++e) {
+            Script* s = e->script;
+            if (!s) continue;
+            if (!awake(*s)) {
+                e->script = nullptr;
+                dropped = true;
+                continue;
+            }
+            visiting_ = e;
+            call(*s);
+            if (changes_ != seen) {
+                seen = changes_;
+                changed(*s);
+            }
+        }
+        End(dropped);
+        // Nothing changed during the walk: what it kept is awake.
+        awakeAt_ = changes_ == began ? began : kNever;
+    }
+
     // Calls visit(script) for each live script listed when the walk began (and those
     // inserted ahead of it, above); visit returns false to take the script out. Entries taken
     // out, and those of destroyed scripts, are removed when the walk ends.
     template <class Visit>
     void Walk(uint64_t limit, Visit visit) {
-        walking_ = true;
-        limit_ = limit;
-        // The walk keeps its place in registers across the visits; only an insert (rare)
-        // moves it, and says so.
-        size_t end = end_ = entries_.size();
-        Entry* entries = entries_.data();
+        Begin(limit);
+        Entry* e = entries_.data();
+        Entry* last = e + end_;
         bool dropped = false;
-        for (size_t i = 0; i < end; ++i) {
-            Script* s = entries[i].script;
+        for (; e != last; ++e) {
+            Script* s = e->script;
             if (!s) continue;  // taken out or destroyed earlier in this walk
-            cursor_ = i;
+            visiting_ = e;
             const bool keep = visit(*s);
-            if (shifted_) {
-                // Entries were inserted: this one has moved to cursor_.
-                shifted_ = false;
-                i = cursor_;
-                end = end_;
-                entries = entries_.data();
-            }
+            Follow(e, last);
             if (!keep) {
-                entries[i].script = nullptr;
+                e->script = nullptr;
                 dropped = true;
             }
         }
+        End(dropped);
+    }
+
+  private:
+    void Begin(uint64_t limit) {
+        walking_ = true;
+        limit_ = limit;
+        end_ = entries_.size();
+    }
+    // The walk keeps its place in registers across the visits; only an insert (rare) moves
+    // it, and says so: the visited entry is then at movedTo_.
+    void Follow(Entry*& e, Entry*& last) {
+        if (!shifted_) return;
+        shifted_ = false;
+        e = entries_.data() + movedTo_;
+        last = entries_.data() + end_;
+    }
+    void End(bool dropped) {
         walking_ = false;
         if (dropped || forgotten_)
             std::erase_if(entries_, [](const Entry& e) { return !e.script; });
         forgotten_ = false;
     }
 
-  private:
     std::vector<Entry> entries_;
     bool walking_ = false;
     bool forgotten_ = false;  // a script was destroyed during the walk
     bool shifted_ = false;    // entries were inserted during the visit
-    size_t cursor_ = 0, end_ = 0;
+    const Entry* visiting_ = nullptr;
+    size_t movedTo_ = 0, end_ = 0;
     uint64_t limit_ = 0;
+    static constexpr uint64_t kNever = ~uint64_t(0);
+    uint64_t awakeAt_ = kNever;  // changes_ when a walk last found every script here awake
+    static inline uint64_t changes_ = 0;
 };
 
 }  // namespace Engine

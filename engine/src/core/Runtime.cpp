@@ -30,8 +30,9 @@ EngineState::~EngineState() {
     Runtime::Reset();
 }
 
-EngineState& State() {
+EngineState& MakeState() {
     static EngineState s;
+    madeState = &s;
     return s;
 }
 
@@ -116,6 +117,12 @@ void AdvanceClock() {
     ++t.frameCount;
 }
 
+// From a catch block: what the callback threw, logged as Guard logs it. Out of line, so
+// that the frame's loops carry nothing for it.
+[[gnu::noinline, gnu::cold]] void Rethrown() {
+    Runtime::Guard([] { throw; });
+}
+
 bool Live(Script* s) {
     return s && ActiveAndEnabled(*s);
 }
@@ -130,7 +137,7 @@ struct SubsystemPhases {
         try {
             fn(s);
         } catch (...) {
-            Runtime::Guard([] { throw; });
+            Rethrown();
         }
     }
     template <class Fn>
@@ -169,7 +176,7 @@ struct ScriptPasses {
         try {
             fn(s);
         } catch (...) {
-            Runtime::Guard([] { throw; });
+            Rethrown();
         }
     }
     static void Start() {
@@ -187,18 +194,19 @@ struct ScriptPasses {
     }
     template <class Fn>
     static void Each(PassList& list, unsigned char bit, unsigned char lacks, Fn fn) {
-        list.Walk(State().scripts.nextOrder, [&](Script& s) {
-            if (!Live(&s)) {
+        list.WalkAwake(
+            State().scripts.nextOrder,
+            [&](Script& s) {
+                if (Live(&s)) return true;
                 s.listed_ &= ~bit;
                 return false;
-            }
-            Call(fn, s);
-            if (s.lacks_ & lacks) {
+            },
+            [&](Script& s) { Call(fn, s); },
+            [&](Script& s) {
+                if (!(s.lacks_ & lacks)) return false;
                 s.listed_ &= ~bit;
-                return false;
-            }
-            return true;
-        });
+                return true;
+            });
     }
     static void Update() {
         Each(State().scripts.update, kUpdate, Script::kNoUpdate, [](Script& s) { s.Update(); });
@@ -260,8 +268,8 @@ void Runtime::Step() {
     ScriptPasses::LateUpdate();
     SubsystemPhases::Each(st, epoch_, Subsystem::kNoTweens, [](Subsystem& s) { s.OnTweens(); });
     SubsystemPhases::Each(st, epoch_, Subsystem::kNoRender, [](Subsystem& s) { s.OnRender(); });
-    ProcessSceneOps();
-    DestroyPending();
+    if (!st.scenes.pending.empty()) ProcessSceneOps();
+    if (!st.pendingDestroys.empty()) DestroyPending();
     SubsystemPhases::Each(st, epoch_, Subsystem::kNoFrameEnd, [](Subsystem& s) { s.OnFrameEnd(); });
 }
 

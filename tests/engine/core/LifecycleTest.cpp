@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -328,4 +330,41 @@ TEST_F(LifecycleTest, AScriptDestroyedAtOnceDuringAPassIsNeverCalledAgain) {
     Runtime::Run(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"w.Update", "z.Update", "z.LateUpdate", "w.Update",
                                                "z.Update", "z.LateUpdate"}));
+}
+
+// After quiet frames, a script put to sleep during a pass by one that runs before it, in
+// whatever way a script sleeps, is called by no pass of that frame.
+TEST_F(LifecycleTest, AScriptPutToSleepDuringAPassIsNotCalledInIt) {
+    struct Sleeper : Script {
+        std::function<void()> act;
+        void Update() override {
+            if (act) act();
+            act = nullptr;
+        }
+    };
+    const std::vector<std::pair<std::string, std::function<void(Probe&)>>> ways = {
+        {"disabled", [](Probe& p) { p.SetEnabled(false); }},
+        {"deactivated", [](Probe& p) { p.GetGameObject().SetActive(false); }},
+        {"parent deactivated",
+         [](Probe& p) { p.GetTransform().Parent()->GetGameObject().SetActive(false); }},
+        {"destroyed", [](Probe& p) { GameObject::Destroy(&p); }},
+        {"object destroyed", [](Probe& p) { GameObject::Destroy(&p.GetGameObject()); }},
+    };
+    for (const auto& [way, put] : ways) {
+        SCOPED_TRACE(way);
+        Runtime::Reset();
+        auto* s = GameObject::Create("s")->AddComponent<Sleeper>();
+        GameObject* parent = GameObject::Create("parent");
+        auto* p = GameObject::Create("p", parent->GetTransform())->AddComponent<Probe>();
+        Runtime::Run(3);
+        s->act = [&put = put, p] { put(*p); };
+        calls.clear();
+        Runtime::Step();
+        for (const std::string& c : calls)
+            EXPECT_TRUE(c.find("Update") == std::string::npos) << c;
+        calls.clear();
+        Runtime::Run(2);
+        for (const std::string& c : calls)
+            EXPECT_TRUE(c.find("Update") == std::string::npos) << c;
+    }
 }
