@@ -85,7 +85,8 @@ class Transform final : public Component {
     // its axes (a turn or a scale of this transform or a parent), or both.
     static constexpr unsigned char kMoved = 1, kTurned = 2;
     void Changed(unsigned char what);
-    void Mark(unsigned char what);  // Changed without the children
+    void SetLocal(Vec3 local, bool underIdentity);  // SetLocalPosition, the parent known
+    void Mark(unsigned char what);                  // Changed without the children
     void MarkBelow(unsigned char what);
     void MarkChildren(unsigned char below);
     // A second mark of the same kind, before anything has looked (no version read, no stale

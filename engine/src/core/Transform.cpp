@@ -60,12 +60,13 @@ inline void Transform::MarkBelow(unsigned char what) {
     childrenFresh_ |= below;
 }
 
-void Transform::SetLocalPosition(Vec3 p) {
+// `underIdentity`: no parent, or one whose made matrix is the identity.
+inline void Transform::SetLocal(Vec3 p, bool underIdentity) {
     localPosition_ = p;
-    // With its axes made, under nothing that changes the world (no parent, or one at the
-    // identity), the translation is the local position itself: written now, as Place would
-    // write it, it is left to nobody to make.
-    if (!turned_ && (!parent_ || (!parent_->turned_ && !parent_->moved_ && parent_->identity_))) {
+    // With its axes made, under nothing that changes the world, the translation is the
+    // local position itself: written now, as Place would write it, it is left to nobody to
+    // make.
+    if (!turned_ && underIdentity) {
         localToWorld_.m[3][0] = p.x;
         localToWorld_.m[3][1] = p.y;
         localToWorld_.m[3][2] = p.z;
@@ -77,6 +78,9 @@ void Transform::SetLocalPosition(Vec3 p) {
         return;
     }
     Changed(kMoved);
+}
+void Transform::SetLocalPosition(Vec3 p) {
+    SetLocal(p, !parent_ || (!parent_->turned_ && !parent_->moved_ && parent_->identity_));
 }
 void Transform::SetLocalRotation(Quaternion q) {
     localRotation_ = q.Normalized();
@@ -151,9 +155,8 @@ const Matrix4x4& Transform::WorldToLocal() const {
 }
 
 void Transform::SetPosition(Vec3 p) {
-    if (parent_ && (parent_->LocalToWorld(), !parent_->identity_))
-        p = parent_->InverseTransformPoint(p);
-    SetLocalPosition(p);
+    if (!parent_ || (parent_->LocalToWorld(), parent_->identity_)) return SetLocal(p, true);
+    SetLocal(parent_->InverseTransformPoint(p), false);
 }
 
 Quaternion Transform::MakeRotation() const {
