@@ -19,17 +19,17 @@ class Subsystem {
     virtual ~Subsystem() = default;
     // Before this frame's input is applied: platform event pumps and scripted input feed
     // Engine::InputFeed here so the events count in this same frame.
-    virtual void OnPollEvents() { lacks_ |= kNoPollEvents; }
+    virtual void OnPollEvents();
     // After the input is applied (UI pointer routing).
-    virtual void OnInput() { lacks_ |= kNoInput; }
-    virtual void OnFixedStep(float dt) { lacks_ |= kNoFixedStep; }
-    virtual void OnDelayedCalls() { lacks_ |= kNoDelayedCalls; }
-    virtual void OnAnimation() { lacks_ |= kNoAnimation; }
-    virtual void OnTweens() { lacks_ |= kNoTweens; }
-    virtual void OnRender() { lacks_ |= kNoRender; }
+    virtual void OnInput();
+    virtual void OnFixedStep(float dt);
+    virtual void OnDelayedCalls();
+    virtual void OnAnimation();
+    virtual void OnTweens();
+    virtual void OnRender();
     // Before a scene's objects are destroyed by an unload.
     virtual void OnSceneUnloading(Scene& scene) {}
-    virtual void OnFrameEnd() { lacks_ |= kNoFrameEnd; }
+    virtual void OnFrameEnd();
 
   private:
     friend class Runtime;
