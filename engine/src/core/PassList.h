@@ -91,10 +91,11 @@ class PassList {
         Entry* last = e + end_;
         bool dropped = false;
         const uint64_t began = changes_;
-        // After a call during which something changed.
-        const auto changed = [&](Script& s) {
+        // After a call during which something changed. The entry, not the script called,
+        // tells whether that script is still there: it may have destroyed itself.
+        const auto changed = [&] {
             Follow(e, last);
-            if (done(s)) {
+            if (e->script && done(*e->script)) {
                 e->script = nullptr;
                 dropped = true;
             }
@@ -108,7 +109,7 @@ class PassList {
                 visiting_ = e;
                 call(*s);
                 if (changes_ != began) {
-                    changed(*s);
+                    changed();
                     ++e;
                     break;
                 }
@@ -127,7 +128,7 @@ class PassList {
             call(*s);
             if (changes_ != seen) {
                 seen = changes_;
-                changed(*s);
+                changed();
             }
         }
         End(dropped);

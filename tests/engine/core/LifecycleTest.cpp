@@ -368,3 +368,26 @@ TEST_F(LifecycleTest, AScriptPutToSleepDuringAPassIsNotCalledInIt) {
             EXPECT_TRUE(c.find("Update") == std::string::npos) << c;
     }
 }
+
+// A script may destroy its own object at once from its Update: the pass goes on with the
+// others and never touches it again.
+TEST_F(LifecycleTest, AScriptDestroyingItselfAtOnceLeavesThePassSafely) {
+    struct SelfDestroyer : Script {
+        bool armed = false;
+        void Update() override {
+            calls.push_back("d.Update");
+            if (armed) GameObject::DestroyImmediate(&GetGameObject());
+        }
+    };
+    auto* x = GameObject::Create("x")->AddComponent<Probe>();
+    auto* d = GameObject::Create("d")->AddComponent<SelfDestroyer>();
+    auto* y = GameObject::Create("y")->AddComponent<Probe>();
+    x->tag = "x", y->tag = "y";
+    Runtime::Run(3);
+    d->armed = true;
+    calls.clear();
+    Runtime::Run(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"x.Update", "d.Update", "y.Update", "x.LateUpdate",
+                                               "y.LateUpdate", "x.Update", "y.Update",
+                                               "x.LateUpdate", "y.LateUpdate"}));
+}
