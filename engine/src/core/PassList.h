@@ -27,14 +27,21 @@ class PassList {
 
     size_t Size() const { return entries_.size(); }
     // Room for every script there is, so that no change of the list takes memory in a frame.
+    // A walk under way is told that its entries moved.
     void Reserve(size_t scripts) {
-        if (entries_.capacity() < scripts)
-            entries_.reserve(std::max(scripts, 2 * entries_.capacity()));
+        if (entries_.capacity() >= scripts) return;
+        const size_t cursor = Visited();
+        entries_.reserve(std::max(scripts, 2 * entries_.capacity()));
+        if (walking_) Moved(cursor);
     }
-    // A new script: its order is above every other's.
+    // A new script: its order is above every other's, so a walk under way leaves it for
+    // the next one.
     void Append(Script& s, uint64_t order) {
         Changed();
+        const size_t cursor = Visited();
+        const bool grows = entries_.size() == entries_.capacity();
         entries_.push_back({&s, order});
+        if (walking_ && grows) Moved(cursor);
     }
     // A script waking again, back in its place. During a walk, one placed behind the visited
     // entry waits for the next walk; one ahead of it is visited if it came before the walk.
@@ -43,16 +50,15 @@ class PassList {
         const auto at = std::upper_bound(entries_.begin(), entries_.end(), order,
                                          [](uint64_t o, const Entry& e) { return o < e.order; });
         const size_t index = size_t(at - entries_.begin());
-        const size_t cursor = walking_ ? size_t(visiting_ - entries_.data()) : 0;
+        const size_t cursor = Visited();
         entries_.insert(at, {&s, order});
         if (!walking_) return;
-        shifted_ = true;
-        movedTo_ = cursor;
         if (index <= cursor) {
-            ++movedTo_;
             ++end_;
-        } else if (order < limit_) {
-            ++end_;
+            Moved(cursor + 1);
+        } else {
+            if (order < limit_) ++end_;
+            Moved(cursor);
         }
     }
     void Clear() {
@@ -165,8 +171,17 @@ class PassList {
         limit_ = limit;
         end_ = entries_.size();
     }
-    // The walk keeps its place in registers across the visits; only an insert (rare) moves
-    // it, and says so: the visited entry is then at movedTo_.
+    // The place of the entry visited by the walk under way.
+    size_t Visited() const { return walking_ ? size_t(visiting_ - entries_.data()) : 0; }
+    // The visited entry is now at `index`: its storage moved, or entries came before it.
+    void Moved(size_t index) {
+        Changed();
+        shifted_ = true;
+        movedTo_ = index;
+        visiting_ = entries_.data() + index;
+    }
+    // The walk keeps its place in registers across the visits; only an insert or new room
+    // (rare) moves it, and says so: the visited entry is then at movedTo_.
     void Follow(Entry*& e, Entry*& last) {
         if (!shifted_) return;
         shifted_ = false;
@@ -183,7 +198,7 @@ class PassList {
     std::vector<Entry> entries_;
     bool walking_ = false;
     bool forgotten_ = false;  // a script was destroyed during the walk
-    bool shifted_ = false;    // entries were inserted during the visit
+    bool shifted_ = false;    // the entries moved during the visit
     const Entry* visiting_ = nullptr;
     size_t movedTo_ = 0, end_ = 0;
     uint64_t limit_ = 0;

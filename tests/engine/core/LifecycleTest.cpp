@@ -150,6 +150,9 @@ TEST_F(LifecycleTest, ScriptAddedDuringUpdateStartsNextFrame) {
         }
     };
     GameObject::Create("spawner")->AddComponent<Spawner>();
+    // A script after the spawner: the pass goes on past a registration that gives every
+    // pass more room.
+    GameObject::Create("after")->AddComponent<Probe>()->tag = "a";
     Runtime::Step();
     // The spawned script's Start and first Update come in the next frame.
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "s.Update"), 0);
@@ -248,26 +251,36 @@ TEST_F(LifecycleTest, WakingScriptsKeepTheirPlaceInEveryPass) {
 // pass and one that comes earlier in the next, as if it had stayed in its place; nobody is
 // called twice or skipped.
 TEST_F(LifecycleTest, AScriptWokenDuringAPassRunsInItOnlyIfItComesLater) {
-    auto* x = GameObject::Create("x")->AddComponent<Probe>();
-    auto* w = GameObject::Create("w")->AddComponent<Waker>();
-    auto* y = GameObject::Create("y")->AddComponent<Probe>();
-    auto* z = GameObject::Create("z")->AddComponent<Probe>();
-    x->tag = "x", y->tag = "y", z->tag = "z";
-    Runtime::Step();
-    x->SetEnabled(false);
-    y->SetEnabled(false);
-    Runtime::Step();  // both leave the passes asleep
-    w->wake = {y, x};
-    calls.clear();
-    Runtime::Step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"w.Update", "y.OnEnable", "x.OnEnable", "y.Update",
-                                               "z.Update", "x.LateUpdate", "y.LateUpdate",
-                                               "z.LateUpdate"}))
-        << "in the Update pass x came before the waker, y after it";
-    calls.clear();
-    Runtime::Step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"x.Update", "w.Update", "y.Update", "z.Update",
-                                               "x.LateUpdate", "y.LateUpdate", "z.LateUpdate"}));
+    for (const bool earlierFirst : {false, true}) {
+        SCOPED_TRACE(earlierFirst ? "x woken first" : "y woken first");
+        Runtime::Reset();
+        auto* x = GameObject::Create("x")->AddComponent<Probe>();
+        auto* w = GameObject::Create("w")->AddComponent<Waker>();
+        auto* y = GameObject::Create("y")->AddComponent<Probe>();
+        auto* z = GameObject::Create("z")->AddComponent<Probe>();
+        x->tag = "x", y->tag = "y", z->tag = "z";
+        Runtime::Step();
+        x->SetEnabled(false);
+        y->SetEnabled(false);
+        Runtime::Step();  // both leave the passes asleep
+        w->wake = earlierFirst ? std::vector<Behaviour*>{x, y} : std::vector<Behaviour*>{y, x};
+        calls.clear();
+        Runtime::Step();
+        const std::vector<std::string> enables =
+            earlierFirst ? std::vector<std::string>{"x.OnEnable", "y.OnEnable"}
+                         : std::vector<std::string>{"y.OnEnable", "x.OnEnable"};
+        std::vector<std::string> expected{"w.Update"};
+        expected.insert(expected.end(), enables.begin(), enables.end());
+        for (const char* c :
+             {"y.Update", "z.Update", "x.LateUpdate", "y.LateUpdate", "z.LateUpdate"})
+            expected.push_back(c);
+        EXPECT_EQ(calls, expected) << "in the Update pass x came before the waker, y after it";
+        calls.clear();
+        Runtime::Step();
+        EXPECT_EQ(calls,
+                  (std::vector<std::string>{"x.Update", "w.Update", "y.Update", "z.Update",
+                                            "x.LateUpdate", "y.LateUpdate", "z.LateUpdate"}));
+    }
 }
 
 // A script that never started, woken from inside a pass, is called by no pass of that frame,
