@@ -160,16 +160,25 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, uint32_
     return out;
 }
 
+namespace {
+
+[[gnu::noinline]] int FirstOverlapSphere(Vec3 center, float radius, Collider** results,
+                                         int capacity, uint32_t layerMask,
+                                         QueryTriggerInteraction triggers) {
+    System();
+    return Physics::OverlapSphereNonAlloc(center, radius, results, capacity, layerMask, triggers);
+}
+
+}  // namespace
+
 int Physics::OverlapSphereNonAlloc(Vec3 center, float radius, Collider** results, int capacity,
                                    uint32_t layerMask, QueryTriggerInteraction triggers) {
-    PhysicsSystem& sys = System();
+    // Asked many times a frame (a coin's probe): no register is saved on the way.
+    PhysicsSystem* sys = PhysicsSystem::Current();
+    if (!sys) return FirstOverlapSphere(center, radius, results, capacity, layerMask, triggers);
     if (!results || capacity <= 0) return 0;
-    size_t n = sys.OverlapSphere(center, radius, layerMask, HitsTriggers(sys, triggers));
-    int count = int(std::min<size_t>(n, size_t(capacity)));
-    ColliderBody* const* found = sys.Found().data();
-    for (int i = 0; i < count; ++i)
-        results[i] = &found[i]->owner;
-    return count;
+    return sys->OverlapSphere(center, radius, layerMask, HitsTriggers(*sys, triggers), results,
+                              capacity);
 }
 
 }  // namespace Engine

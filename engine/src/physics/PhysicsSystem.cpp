@@ -277,9 +277,11 @@ PhysicsSystem::PhysicsSystem() {
     stillCache_ = std::make_unique<StillCandidates[]>(kCachedQueries);
     movingLog_ = std::make_unique<btDbvtVolume[]>(kMovingLog);
     nearby_ = std::make_unique<Nearby[]>(kNearby);
+    current_ = this;
 }
 
 PhysicsSystem::~PhysicsSystem() {
+    if (current_ == this) current_ = nullptr;
     while (!bodies_.empty())
         Remove(*bodies_.back());
 }
@@ -450,8 +452,11 @@ void PhysicsSystem::Refit(ColliderBody& body) {
 }
 
 // Most queries come with nothing changed since the one before: that test alone is inline.
+inline bool PhysicsSystem::InSync() const {
+    return stale_.empty() && ChangedTransforms::Empty();
+}
 inline void PhysicsSystem::Sync() {
-    if (!stale_.empty() || !ChangedTransforms::Empty()) SyncChanged();
+    if (!InSync()) SyncChanged();
 }
 
 void PhysicsSystem::SyncChanged() {
@@ -652,12 +657,49 @@ bool PhysicsSystem::Report(ColliderBody* nearest, Vec3 origin, Vec3 direction, f
     return true;
 }
 
+namespace {
+
+// The query's world box, touching distance added.
+template <class Query>
+btDbvtVolume Reach(const Query& query) {
+    Bounds reach = query.Box();
+    reach.extents += Vec3{kTouchTolerance, kTouchTolerance, kTouchTolerance};
+    return Volume(reach);
+}
+
+// A sphere's box as Reach makes it from the sphere's Bounds, the corners in one go each.
+btDbvtVolume SphereReach(Vec3 c, float radius) {
+    const float e = radius + kTouchTolerance;
+    const Lanes center{c.x, c.y, c.z, 0}, extents{e, e, e, 0};
+    const Lanes lo = center - extents, hi = center + extents;
+    btVector3 mins, maxs;
+    __builtin_memcpy(mins.m_floats, &lo, sizeof lo);
+    __builtin_memcpy(maxs.m_floats, &hi, sizeof hi);
+    return btDbvtVolume::FromMM(mins, maxs);
+}
+
+}  // namespace
+
+// The pair's place holding `volume`'s candidates, if one does.
+PhysicsSystem::StillCandidates* PhysicsSystem::KeptFor(const btDbvtVolume& volume) {
+    StillCandidates* pair = &stillCache_[Slot(volume)];
+    StillCandidates* kept = nullptr;
+    for (int i = 0; i < 2; ++i)
+        if (pair[i].stamp == stillStamp_ && SameBox(pair[i].box, volume)) kept = &pair[i];
+    return kept;
+}
+
 template <class Query, class Visit>
 void PhysicsSystem::ForEachTouching(Query& query, uint32_t mask, bool triggers, Visit visit) {
     Sync();
-    Bounds reach = query.Box();
-    reach.extents += Vec3{kTouchTolerance, kTouchTolerance, kTouchTolerance};
-    const btDbvtVolume volume = Volume(reach);
+    const btDbvtVolume volume = Reach(query);
+    Gather(volume, KeptFor(volume));
+    for (ColliderBody* body : region_.bodies)
+        if (Accepts(*body, mask, triggers) && Touching(query.Shape(), body->world) && !visit(*body))
+            return;
+}
+
+void PhysicsSystem::Gather(const btDbvtVolume& volume, StillCandidates* kept) {
     // Every collider whose tree box meets the query's box is kept as the region's
     // candidates: rays cast within the region next (a radar's, after its pre-test) test
     // those alone instead of walking the trees again.
@@ -666,15 +708,12 @@ void PhysicsSystem::ForEachTouching(Query& query, uint32_t mask, bool triggers, 
     // as one of the last two boxes its pair did not keep (a moving query's box never does),
     // in the place of the pair used longer ago.
     ++queries_;
-    StillCandidates* pair = &stillCache_[Slot(volume)];
-    StillCandidates* kept = nullptr;
-    for (int i = 0; i < 2; ++i)
-        if (pair[i].stamp == stillStamp_ && SameBox(pair[i].box, volume)) kept = &pair[i];
     if (kept) {
         kept->used = queries_;
         region_.bodies.insert(region_.bodies.end(), kept->bodies, kept->bodies + kept->count);
     } else {
         StillNear(volume);
+        StillCandidates* pair = &stillCache_[Slot(volume)];
         // Two boxes asked every frame that meet in one pair are both kept.
         StillCandidates* seen = nullptr;
         for (int i = 0; i < 2; ++i)
@@ -711,12 +750,10 @@ void PhysicsSystem::ForEachTouching(Query& query, uint32_t mask, bool triggers, 
             kept->movingCount = -1;
         }
     }
-    region_.lo = reach.Min();
-    region_.hi = reach.Max();
+    const btVector3 &lo = volume.Mins(), &hi = volume.Maxs();
+    region_.lo = {lo.x(), lo.y(), lo.z()};
+    region_.hi = {hi.x(), hi.y(), hi.z()};
     region_.stamp = stamp_;
-    for (ColliderBody* body : region_.bodies)
-        if (Accepts(*body, mask, triggers) && Touching(query.Shape(), body->world) && !visit(*body))
-            return;
 }
 
 void PhysicsSystem::StillNear(const btDbvtVolume& volume) {
@@ -826,19 +863,85 @@ bool PhysicsSystem::CheckSphere(Vec3 center, float radius, uint32_t mask, bool t
     return AnyTouching(query, mask, triggers);
 }
 
-size_t PhysicsSystem::OverlapSphere(Vec3 center, float radius, uint32_t mask, bool triggers) {
-    found_.clear();
-    if (radius < 0) return 0;
-    LazySphere query(center, radius);
-    ForEachTouching(query, mask, triggers, [&](ColliderBody& body) {
-        found_.push_back(&body);
-        return true;
-    });
+// Appends the accepted colliders among `bodies` that touch the sphere to found_.
+inline void PhysicsSystem::TakeTouching(ColliderBody* const* bodies, int count, Vec3 center,
+                                        float radius, uint32_t mask, bool triggers) {
+    for (int i = 0; i < count; ++i) {
+        ColliderBody* body = bodies[i];
+        if (Accepts(*body, mask, triggers) && SphereTouching(center, radius, body->world))
+            found_.push_back(body);
+    }
+}
+
+inline size_t PhysicsSystem::SortFound() {
     // Insertion sort: few results, no allocation.
     for (size_t i = 1; i < found_.size(); ++i)
         for (size_t j = i; j > 0 && found_[j - 1]->order > found_[j]->order; --j)
             std::swap(found_[j - 1], found_[j]);
     return found_.size();
+}
+
+// A sphere asked about the same place as in an earlier frame, with no moving collider's box
+// change meeting it since (a coin's), is answered from the kept candidates alone. The
+// region is left as it was (it holds for its own box): no rays follow such a query.
+inline size_t PhysicsSystem::Spheres(Vec3 center, float radius, uint32_t mask, bool triggers) {
+    found_.clear();
+    if (radius < 0) return 0;
+    Sync();
+    const btDbvtVolume volume = SphereReach(center, radius);
+    StillCandidates* kept = KeptFor(volume);
+    if (kept && MovingKept(*kept, volume)) {
+        kept->used = ++queries_;
+        TakeTouching(kept->bodies, kept->count, center, radius, mask, triggers);
+        TakeTouching(kept->moving, kept->movingCount, center, radius, mask, triggers);
+    } else {
+        Gather(volume, kept);
+        TakeTouching(region_.bodies.data(), int(region_.bodies.size()), center, radius, mask,
+                     triggers);
+    }
+    return SortFound();
+}
+
+size_t PhysicsSystem::OverlapSphere(Vec3 center, float radius, uint32_t mask, bool triggers) {
+    return Spheres(center, radius, mask, triggers);
+}
+
+int PhysicsSystem::CopyFound(Collider** results, int capacity) const {
+    const int count = int(std::min(found_.size(), size_t(capacity)));
+    for (int i = 0; i < count; ++i)
+        results[i] = &found_[size_t(i)]->owner;
+    return count;
+}
+
+int PhysicsSystem::SphereList(Vec3 center, float radius, uint32_t mask, bool triggers,
+                              Collider** results, int capacity) {
+    Spheres(center, radius, mask, triggers);
+    return CopyFound(results, capacity);
+}
+
+int PhysicsSystem::KeptList(const StillCandidates& kept, Vec3 center, float radius, uint32_t mask,
+                            bool triggers, Collider** results, int capacity) {
+    TakeTouching(kept.bodies, kept.count, center, radius, mask, triggers);
+    TakeTouching(kept.moving, kept.movingCount, center, radius, mask, triggers);
+    SortFound();
+    return CopyFound(results, capacity);
+}
+
+// The kept answer as Spheres finds it, with every call on the way (a sync, the candidates'
+// tests, the general way) a last one: a probe that finds no candidate near, as most do in
+// most frames, saves no register.
+int PhysicsSystem::OverlapSphere(Vec3 center, float radius, uint32_t mask, bool triggers,
+                                 Collider** results, int capacity) {
+    if (radius < 0 || !InSync())
+        return SphereList(center, radius, mask, triggers, results, capacity);
+    const btDbvtVolume volume = SphereReach(center, radius);
+    StillCandidates* kept = KeptFor(volume);
+    if (!kept || !MovingKept(*kept, volume))
+        return SphereList(center, radius, mask, triggers, results, capacity);
+    found_.clear();
+    kept->used = ++queries_;
+    if (kept->count == 0 && kept->movingCount == 0) return 0;
+    return KeptList(*kept, center, radius, mask, triggers, results, capacity);
 }
 
 }  // namespace Engine

@@ -32,6 +32,10 @@ class PhysicsSystem final : public Subsystem {
     PhysicsSystem();
     ~PhysicsSystem() override;
 
+    // The system the runtime holds, or null before it made one: found without the runtime's
+    // lookup, whose slow path costs every overlap query its registers.
+    static PhysicsSystem* Current() { return current_; }
+
     void Add(ColliderBody& body);
     void Remove(ColliderBody& body);
     // A dimension of a registered collider changed: refresh it before the next query.
@@ -64,6 +68,10 @@ class PhysicsSystem final : public Subsystem {
     bool CheckSphere(Vec3 center, float radius, uint32_t mask, bool triggers);
     // Every overlapping collider into found(), sorted by creation order; returns the count.
     size_t OverlapSphere(Vec3 center, float radius, uint32_t mask, bool triggers);
+    // As the one above, then the first `capacity` (> 0) owners of found() into `results`;
+    // returns how many.
+    int OverlapSphere(Vec3 center, float radius, uint32_t mask, bool triggers, Collider** results,
+                      int capacity);
     const std::vector<ColliderBody*>& Found() const { return found_; }
 
     // Heap blocks taken for the backend since start (all systems of the process); blocks it
@@ -76,6 +84,8 @@ class PhysicsSystem final : public Subsystem {
     static constexpr float kMovingReach = 1.0f;
 
   private:
+    static inline PhysicsSystem* current_ = nullptr;
+    bool InSync() const;
     void Sync();
     [[gnu::noinline]] void SyncChanged();
     void Refit(ColliderBody& body);
@@ -90,6 +100,21 @@ class PhysicsSystem final : public Subsystem {
     void ForEachTouching(Query& query, uint32_t mask, bool triggers, Visit visit);
     template <class Query>
     bool AnyTouching(Query& query, uint32_t mask, bool triggers);
+    struct StillCandidates;
+    size_t Spheres(Vec3 center, float radius, uint32_t mask, bool triggers);
+    void TakeTouching(ColliderBody* const* bodies, int count, Vec3 center, float radius,
+                      uint32_t mask, bool triggers);
+    size_t SortFound();
+    // The first `capacity` owners of found() into `results`; returns how many.
+    int CopyFound(Collider** results, int capacity) const;
+    [[gnu::noinline]] int SphereList(Vec3 center, float radius, uint32_t mask, bool triggers,
+                                     Collider** results, int capacity);
+    [[gnu::noinline]] int KeptList(const StillCandidates& kept, Vec3 center, float radius,
+                                   uint32_t mask, bool triggers, Collider** results, int capacity);
+    // The place keeping the still candidates of the query whose box is `box`, if any.
+    StillCandidates* KeptFor(const btDbvtVolume& box);
+    // Makes the region of the query whose box is `box`; `kept` is KeptFor(box).
+    [[gnu::noinline]] void Gather(const btDbvtVolume& box, StillCandidates* kept);
     static bool Report(ColliderBody* nearest, Vec3 origin, Vec3 direction, float distance,
                        Vec3 normal, RaycastHit& out);
     static WorldShape BoxQuery(Vec3 center, Vec3 halfExtents, Quaternion orientation);
@@ -102,7 +127,8 @@ class PhysicsSystem final : public Subsystem {
     bool stillAdded_ = false;  // the still tree took colliders since its last rebuild
     uint64_t treeUpdates_ = 0;
     uint64_t stamp_ = 1;  // grows whenever a collider's shape or tree box changes
-    // The colliders whose tree boxes met the last overlap query's box, while stamp_ holds.
+    // The colliders whose tree boxes met an overlap query's box (the last one that gathered
+    // them: a sphere list answered from kept candidates does not), while stamp_ holds.
     struct Region {
         Vec3 lo, hi;  // the query's box, touching distance added
         // As Bounds::Contains.
@@ -117,7 +143,6 @@ class PhysicsSystem final : public Subsystem {
     // The still tree's candidates of recent overlap queries, by the query's box: a collider
     // asking about the same place every frame (a coin, a trigger) walks the moving tree
     // alone. Good while stillStamp_ holds, which grows with every change of the still tree.
-    struct StillCandidates;
     std::unique_ptr<StillCandidates[]> stillCache_;
     uint64_t stillStamp_ = 1;
     // The boxes, old and new together, of the last changes of moving leaves; movingSeq_

@@ -126,23 +126,26 @@ float SegmentBoxDistanceSq(Vec3 a, Vec3 b, const WorldShape& box) {
     return best;
 }
 
+bool SphereTouching(Vec3 center, float radius, const WorldShape& shape) {
+    using K = WorldShape::Kind;
+    const float reach = radius + kTol;
+    switch (shape.kind) {
+        case K::Sphere:
+            return (shape.center - center).SqrLength() <= Sq(reach + shape.radius);
+        case K::Box:
+            return PointBoxDistanceSq(center, shape) <= Sq(reach);
+        case K::Capsule: {
+            Vec3 a, b;
+            SegmentOf(shape, a, b);
+            return PointSegmentDistanceSq(center, a, b) <= Sq(reach + shape.radius);
+        }
+    }
+    return false;
+}
+
 bool Touching(const WorldShape& query, const WorldShape& shape) {
     using K = WorldShape::Kind;
-    if (query.kind == K::Sphere) {
-        const float reach = query.radius + kTol;
-        switch (shape.kind) {
-            case K::Sphere:
-                return (shape.center - query.center).SqrLength() <= Sq(reach + shape.radius);
-            case K::Box:
-                return PointBoxDistanceSq(query.center, shape) <= Sq(reach);
-            case K::Capsule: {
-                Vec3 a, b;
-                SegmentOf(shape, a, b);
-                return PointSegmentDistanceSq(query.center, a, b) <= Sq(reach + shape.radius);
-            }
-        }
-        return false;
-    }
+    if (query.kind == K::Sphere) return SphereTouching(query.center, query.radius, shape);
     switch (shape.kind) {
         case K::Sphere:
             return PointBoxDistanceSq(shape.center, query) <= Sq(shape.radius + kTol);

@@ -9,6 +9,8 @@ namespace Engine {
 
 // `query` is a box or a sphere; `shape` any kind.
 bool Touching(const WorldShape& query, const WorldShape& shape);
+// As Touching with a sphere query, which needs no shape made for it.
+bool SphereTouching(Vec3 center, float radius, const WorldShape& shape);
 
 // Squared distance from the segment a-b to the box `box` (zero when they meet).
 float SegmentBoxDistanceSq(Vec3 a, Vec3 b, const WorldShape& box);

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <random>
 #include <span>
 #include <string>
@@ -886,6 +887,71 @@ TEST_F(Queries, OverlapSphereListsTouchingCollidersInCreationOrder) {
     c->SetEnabled(true);
     EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 0.8f, 1u << 8), all);
     EXPECT_TRUE(Physics::OverlapSphere({0, 1, 0}, 0.8f, 1u << 3).empty());
+}
+
+// A probe asked every frame into a list shorter than its answer (a coin's), among colliders
+// that come near, step out and back, switch off, change layer and go: each frame's list is
+// the answer's first colliders in creation order.
+TEST_F(Queries, AProbeAskedEveryFrameIntoAShortListSeesEveryChange) {
+    Collider* results[2] = {};
+    const auto probe = [&] {
+        std::vector<std::string> names;
+        const int n = Physics::OverlapSphereNonAlloc({0, 0, 0}, 1, results, 2, 1u);
+        for (int i = 0; i < n; ++i)
+            names.push_back(results[i]->Name());
+        return names;
+    };
+    EXPECT_TRUE(probe().empty()) << "asked before any collider came";
+    BoxCollider* wall = Box("wall", {0, 0, 50}, {2, 2, 0.2f});
+    SphereCollider* first = Sphere("first", {50, 0, 0}, 0.3f);
+    SphereCollider* second = Sphere("second", {-50, 0, 0}, 0.3f);
+    Runtime::Step();
+    for (Collider* c : std::initializer_list<Collider*>{wall, first, second})
+        c->GetTransform().SetPosition(c->GetTransform().Position() * 1.1f);  // moving from now on
+    const auto at = [](Collider* c, Vec3 p) { c->GetTransform().SetPosition(p); };
+    const FrameChange changes[] = {
+        {"nothing near", [] {}, {}},
+        {"the second comes",
+         [&] {
+             at(second, {0.5f, 0, 0});
+         },
+         {"second"}},
+        {"the first comes too",
+         [&] {
+             at(first, {-0.5f, 0, 0});
+         },
+         {"first", "second"}},
+        {"the wall comes: the list is full",
+         [&] {
+             at(wall, {0, 0, -1});
+         },
+         {"wall", "first"}},
+        {"the first steps out",
+         [&] {
+             at(first, {-1.31f, 0, 0});
+         },
+         {"wall", "second"}},
+        {"it steps back",
+         [&] {
+             at(first, {-1.29f, 0, 0});
+         },
+         {"wall", "first"}},
+        {"the wall is disabled", [&] { wall->SetEnabled(false); }, {"first", "second"}},
+        {"the first leaves the layer", [&] { first->GetGameObject().SetLayer(2); }, {"second"}},
+        {"the wall is enabled", [&] { wall->SetEnabled(true); }, {"wall", "second"}},
+        {"the second is destroyed",
+         [&] { GameObject::Destroy(&second->GetGameObject()); },
+         {"wall"}},
+    };
+    ExpectEachChange(changes, probe);
+    // A place with a still collider near and no moving one.
+    Box("post", {10, 0, 0.5f}, {0.2f, 2, 0.2f});
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_EQ(Physics::OverlapSphereNonAlloc({10, 0, 0}, 1, results, 2, 1u), 1)
+            << "frame " << frame;
+        EXPECT_EQ(results[0]->Name(), "post");
+        Runtime::Step();
+    }
 }
 
 struct CapsuleRay {
