@@ -365,6 +365,8 @@ void PhysicsSystem::Add(ColliderBody& body) {
     const size_t n = bodies_.size();
     Room(found_, n);
     Room(region_.bodies, n);
+    for (Region& r : recent_)
+        Room(r.bodies, n);
     for (size_t i = 0; i < kNearby; ++i) {
         Room(nearby_[i].bodies, n);
         Room(nearby_[i].boxes, n);
@@ -700,6 +702,21 @@ void PhysicsSystem::ForEachTouching(Query& query, uint32_t mask, bool triggers, 
 }
 
 void PhysicsSystem::Gather(const btDbvtVolume& volume, StillCandidates* kept) {
+    const btVector3 &lo = volume.Mins(), &hi = volume.Maxs();
+    const auto same = [&](const Region& r) {
+        return r.stamp == stamp_ && r.lo.x == lo.x() && r.lo.y == lo.y() && r.lo.z == lo.z() &&
+               r.hi.x == hi.x() && r.hi.y == hi.y() && r.hi.z == hi.z();
+    };
+    if (same(region_)) return;
+    for (Region& r : recent_)
+        if (same(r)) {
+            std::swap(region_, r);
+            return;
+        }
+    if (region_.stamp == stamp_) {
+        std::swap(region_, recent_[recentNext_]);
+        recentNext_ = (recentNext_ + 1) % kRecentRegions;
+    }
     // Every collider whose tree box meets the query's box is kept as the region's
     // candidates: rays cast within the region next (a radar's, after its pre-test) test
     // those alone instead of walking the trees again.
@@ -750,7 +767,6 @@ void PhysicsSystem::Gather(const btDbvtVolume& volume, StillCandidates* kept) {
             kept->movingCount = -1;
         }
     }
-    const btVector3 &lo = volume.Mins(), &hi = volume.Maxs();
     region_.lo = {lo.x(), lo.y(), lo.z()};
     region_.hi = {hi.x(), hi.y(), hi.z()};
     region_.stamp = stamp_;

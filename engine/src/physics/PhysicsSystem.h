@@ -139,6 +139,12 @@ class PhysicsSystem final : public Subsystem {
         std::vector<ColliderBody*> bodies;  // capacity kept >= bodies_.size()
         uint64_t stamp = 0;
     } region_;
+    // The regions made before it, while stamp_ holds: queries asking about one box twice
+    // in a frame, among others (a radar's mesh and its victim test, with other masks),
+    // gather once.
+    static constexpr size_t kRecentRegions = 2;
+    Region recent_[kRecentRegions];
+    size_t recentNext_ = 0;
     std::vector<ColliderBody*> found_;  // capacity kept >= bodies_.size()
     // The still tree's candidates of recent overlap queries, by the query's box: a collider
     // asking about the same place every frame (a coin, a trigger) walks the moving tree

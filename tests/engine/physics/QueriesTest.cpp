@@ -458,6 +458,26 @@ TEST_F(Queries, RaysAfterAnOverlapQuerySeeEveryChangeSinceIt) {
     }
 }
 
+// Box queries about two places in turn, more than once in a frame, a ray after each: each
+// ray finds what it finds alone, also after a collider comes in front of one wall.
+TEST_F(Queries, RaysAfterQueriesAboutTwoPlacesInTurnSeeWhatIsThere) {
+    Box("a", {0, 0, 3}, {4, 2, 0.2f});
+    Box("b", {10, 0, 3}, {4, 2, 0.2f});
+    SphereCollider* comer = Sphere("comer", {0, 0, -20}, 0.3f);
+    Runtime::Step();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 1) comer->GetTransform().SetPosition({0, 0, 1.5f});
+        for (int turn = 0; turn < 4; ++turn) {
+            const float x = turn % 2 == 0 ? 0 : 10;
+            ASSERT_TRUE(Physics::CheckBox({x, 0, 2}, {2.5f, 1, 2.5f}, {}, 1u));
+            const char* expected = x == 10 ? "b" : round == 0 ? "a" : "comer";
+            EXPECT_EQ(HitName({x, 0, 0}, {x, 0, 4}, 1u), expected) << "turn " << turn;
+        }
+        Runtime::Step();
+    }
+}
+
 TEST_F(Queries, CheckSphereAgainstEachShape) {
     Unit("unit", {0, 0, 0});  // capsule x,z = 0, y 0..2, radius 0.5
     Sphere("ball", {10, 0, 0}, 1);
