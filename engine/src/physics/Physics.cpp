@@ -162,11 +162,15 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, uint32_
 
 namespace {
 
+// Before the runtime made its system: made here, and asked directly, so that a system not
+// (or no longer) current can never send the query round again.
 [[gnu::noinline]] int FirstOverlapSphere(Vec3 center, float radius, Collider** results,
                                          int capacity, uint32_t layerMask,
                                          QueryTriggerInteraction triggers) {
-    System();
-    return Physics::OverlapSphereNonAlloc(center, radius, results, capacity, layerMask, triggers);
+    PhysicsSystem& sys = System();
+    if (!results || capacity <= 0) return 0;
+    return sys.OverlapSphere(center, radius, layerMask, HitsTriggers(sys, triggers), results,
+                             capacity);
 }
 
 }  // namespace
