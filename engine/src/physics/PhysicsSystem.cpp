@@ -889,6 +889,13 @@ inline void PhysicsSystem::TakeTouching(ColliderBody* const* bodies, int count, 
     }
 }
 
+// The same from a query's kept candidates, still and moving.
+inline void PhysicsSystem::TakeKept(const StillCandidates& kept, Vec3 center, float radius,
+                                    uint32_t mask, bool triggers) {
+    TakeTouching(kept.bodies, kept.count, center, radius, mask, triggers);
+    TakeTouching(kept.moving, kept.movingCount, center, radius, mask, triggers);
+}
+
 inline size_t PhysicsSystem::SortFound() {
     // Insertion sort: few results, no allocation.
     for (size_t i = 1; i < found_.size(); ++i)
@@ -908,8 +915,7 @@ inline size_t PhysicsSystem::Spheres(Vec3 center, float radius, uint32_t mask, b
     StillCandidates* kept = KeptFor(volume);
     if (kept && MovingKept(*kept, volume)) {
         kept->used = ++queries_;
-        TakeTouching(kept->bodies, kept->count, center, radius, mask, triggers);
-        TakeTouching(kept->moving, kept->movingCount, center, radius, mask, triggers);
+        TakeKept(*kept, center, radius, mask, triggers);
     } else {
         Gather(volume, kept);
         TakeTouching(region_.bodies.data(), int(region_.bodies.size()), center, radius, mask,
@@ -937,8 +943,7 @@ int PhysicsSystem::SphereList(Vec3 center, float radius, uint32_t mask, bool tri
 
 int PhysicsSystem::KeptList(const StillCandidates& kept, Vec3 center, float radius, uint32_t mask,
                             bool triggers, Collider** results, int capacity) {
-    TakeTouching(kept.bodies, kept.count, center, radius, mask, triggers);
-    TakeTouching(kept.moving, kept.movingCount, center, radius, mask, triggers);
+    TakeKept(kept, center, radius, mask, triggers);
     SortFound();
     return CopyFound(results, capacity);
 }

@@ -104,6 +104,8 @@ class PhysicsSystem final : public Subsystem {
     size_t Spheres(Vec3 center, float radius, uint32_t mask, bool triggers);
     void TakeTouching(ColliderBody* const* bodies, int count, Vec3 center, float radius,
                       uint32_t mask, bool triggers);
+    void TakeKept(const StillCandidates& kept, Vec3 center, float radius, uint32_t mask,
+                  bool triggers);
     size_t SortFound();
     // The first `capacity` owners of found() into `results`; returns how many.
     int CopyFound(Collider** results, int capacity) const;

@@ -24,6 +24,21 @@ void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
 
 using Queries = PhysicsFixture;
 
+// A sphere collider walking about: where it is and its step per frame.
+struct Wanderer {
+    SphereCollider* sphere;
+    Vec3 at, velocity;
+};
+
+// A sphere query's shape, for answers made by testing every collider.
+WorldShape SphereProbe(Vec3 center, float radius) {
+    WorldShape probe;
+    probe.kind = WorldShape::Kind::Sphere;
+    probe.center = center;
+    probe.radius = radius;
+    return probe;
+}
+
 // Names of the colliders within `radius` of `at` on layer 0, in the query's order.
 std::vector<std::string> NamesWithin(Vec3 at, float radius) {
     std::vector<std::string> names;
@@ -540,11 +555,7 @@ TEST_F(Queries, AQueryAskedEveryFrameSeesEveryChangeOfStillColliders) {
 TEST_F(Queries, WanderingCollidersAreFoundWhereverTheyGo) {
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> place(-20, 20), step(-0.2f, 0.2f), unit(0, 1);
-    struct Walker {
-        SphereCollider* sphere;
-        Vec3 at, velocity;
-    };
-    std::vector<Walker> walkers;
+    std::vector<Wanderer> walkers;
     for (int i = 0; i < 80; ++i) {
         const Vec3 at{place(rng), 0, place(rng)};
         walkers.push_back({Sphere("s" + std::to_string(i), at, 0.3f + 0.2f * unit(rng)),
@@ -555,7 +566,7 @@ TEST_F(Queries, WanderingCollidersAreFoundWhereverTheyGo) {
         Box("wall" + std::to_string(i), {place(rng), 0, place(rng)}, {2, 2, 0.5f});
     Runtime::Step();
     for (int frame = 0; frame < 300; ++frame) {
-        for (Walker& w : walkers) {
+        for (Wanderer& w : walkers) {
             if (unit(rng) < 0.05f) w.velocity = {step(rng), 0, step(rng)};
             if (unit(rng) < 0.01f) w.velocity = w.velocity * 20;  // a long stride
             w.at = w.at + w.velocity;
@@ -565,7 +576,7 @@ TEST_F(Queries, WanderingCollidersAreFoundWhereverTheyGo) {
             const Vec3 c{place(rng), 0, place(rng)};
             const float r = 0.5f + 2 * unit(rng);
             std::vector<Collider*> expected;
-            for (const Walker& w : walkers)
+            for (const Wanderer& w : walkers)
                 if ((w.at - c).Length() <= r + w.sphere->Radius()) expected.push_back(w.sphere);
             std::vector<Collider*> found;
             for (Collider* hit : Physics::OverlapSphere(c, r))
@@ -611,10 +622,7 @@ TEST_F(Queries, AMovingColliderIsFoundAroundItsShapeAfterEveryMove) {
                 const float a = 0.3926991f * float(k);
                 const Vec3 out{std::cos(a), k % 3 == 0 ? 0.4f : 0.0f, std::sin(a)};
                 for (float reach : {0.3f, 0.55f, 0.98f, 1.02f, 1.3f}) {
-                    WorldShape probe;
-                    probe.kind = WorldShape::Kind::Sphere;
-                    probe.center = at + out * reach;
-                    probe.radius = 0.05f;
+                    const WorldShape probe = SphereProbe(at + out * reach, 0.05f);
                     ASSERT_EQ(Physics::CheckSphere(probe.center, probe.radius),
                               Touching(probe, shape))
                         << "frame " << frame << " probe " << k << " at " << reach;
@@ -693,11 +701,7 @@ TEST_F(Queries, AQueryAskedEveryFrameSeesEveryChangeOfMovingColliders) {
 TEST_F(Queries, QueriesAskedEveryFrameFollowWanderingColliders) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> place(-4, 4), step(-0.15f, 0.15f), unit(0, 1);
-    struct Walker {
-        SphereCollider* sphere;
-        Vec3 at, velocity;
-    };
-    std::vector<Walker> walkers;
+    std::vector<Wanderer> walkers;
     for (int i = 0; i < 12; ++i) {
         const Vec3 at{place(rng), 0, place(rng)};
         walkers.push_back(
@@ -709,17 +713,14 @@ TEST_F(Queries, QueriesAskedEveryFrameFollowWanderingColliders) {
     const Vec3 points[] = {{0, 0, 0}, {2, 0, -1}, {-2.5f, 0, 2.5f}};
     const auto expected = [&](Vec3 c) {
         std::vector<Collider*> out;
-        WorldShape probe;
-        probe.kind = WorldShape::Kind::Sphere;
-        probe.center = c;
-        probe.radius = 1;
-        for (const Walker& w : walkers)
+        const WorldShape probe = SphereProbe(c, 1);
+        for (const Wanderer& w : walkers)
             if (w.sphere->Enabled() && Touching(probe, ColliderBody::Describe(*w.sphere)))
                 out.push_back(w.sphere);
         return out;
     };
     for (int frame = 0; frame < 200; ++frame) {
-        for (Walker& w : walkers) {
+        for (Wanderer& w : walkers) {
             if (unit(rng) < 0.05f) w.velocity = {step(rng), 0, step(rng)};
             if (unit(rng) < 0.02f) w.velocity = {};  // stops
             if (unit(rng) < 0.01f) w.sphere->SetEnabled(!w.sphere->Enabled());
@@ -758,11 +759,7 @@ TEST_F(Queries, ManyPlacesAskedEveryFrameAreEachAnsweredExactly) {
                             {0.5f + unit(rng), 1, 0.5f + unit(rng)}));
         all.push_back(boxes.back());
     }
-    struct Walker {
-        SphereCollider* sphere;
-        Vec3 at, velocity;
-    };
-    std::vector<Walker> walkers;
+    std::vector<Wanderer> walkers;
     for (int i = 0; i < 40; ++i) {
         const Vec3 at{place(rng), 0, place(rng)};
         walkers.push_back(
@@ -772,10 +769,7 @@ TEST_F(Queries, ManyPlacesAskedEveryFrameAreEachAnsweredExactly) {
     Runtime::Step();
     std::vector<Vec3> points;
     const auto expected = [&](Vec3 c, bool triggers) {
-        WorldShape probe;
-        probe.kind = WorldShape::Kind::Sphere;
-        probe.center = c;
-        probe.radius = 0.7f;
+        const WorldShape probe = SphereProbe(c, 0.7f);
         std::vector<Collider*> out;
         for (Collider* k : all)
             if (k->Enabled() && k->GetGameObject().Layer() == 0 && (triggers || !k->IsTrigger()) &&
@@ -791,7 +785,7 @@ TEST_F(Queries, ManyPlacesAskedEveryFrameAreEachAnsweredExactly) {
                 for (int z = 0; z < 12; ++z)
                     points.push_back({-12 + shift + 2 * float(x), 0, -12 + shift + 2 * float(z)});
         }
-        for (Walker& w : walkers) {
+        for (Wanderer& w : walkers) {
             if (unit(rng) < 0.05f) w.velocity = {step(rng), 0, step(rng)};
             w.at = w.at + w.velocity;
             w.sphere->GetTransform().SetPosition(w.at);
